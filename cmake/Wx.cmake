@@ -1,0 +1,31 @@
+# Imported targets for wxWidgets from wx-config: wx::base (no GUI) and wx::gui.
+find_program(WX_CONFIG wx-config REQUIRED)
+
+function(_brindlet_wx_target name libs)
+  execute_process(COMMAND ${WX_CONFIG} --cxxflags
+                  OUTPUT_VARIABLE _cflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${WX_CONFIG} --libs ${libs}
+                  OUTPUT_VARIABLE _libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(_cflags UNIX_COMMAND "${_cflags}")
+  separate_arguments(_libs UNIX_COMMAND "${_libs}")
+  set(_incs "")
+  set(_defs "")
+  set(_opts "")
+  foreach(f IN LISTS _cflags)
+    if(f MATCHES "^-I(.*)")
+      list(APPEND _incs "${CMAKE_MATCH_1}")
+    elseif(f MATCHES "^-D(.*)")
+      list(APPEND _defs "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND _opts "${f}")
+    endif()
+  endforeach()
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(${name} SYSTEM INTERFACE ${_incs})
+  target_compile_definitions(${name} INTERFACE ${_defs})
+  target_compile_options(${name} INTERFACE ${_opts})
+  target_link_libraries(${name} INTERFACE ${_libs})
+endfunction()
+
+_brindlet_wx_target(wx::base "base")
+_brindlet_wx_target(wx::gui "aui,html,adv,xml,core,base")

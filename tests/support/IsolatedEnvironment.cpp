@@ -1,0 +1,51 @@
+#include "IsolatedEnvironment.h"
+
+#include "TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+std::string g_home;
+
+void PointEnvironmentAt(const std::string& home)
+{
+    namespace fs = std::filesystem;
+    const fs::path h(home);
+    fs::create_directories(h / ".config");
+    fs::create_directories(h / ".local/share");
+    fs::create_directories(h / "Documents");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (h / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (h / ".local/share").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (h / "Documents").c_str(), 1);
+    g_home = home;
+}
+}
+
+IsolatedEnvironment::IsolatedEnvironment() = default;
+IsolatedEnvironment::~IsolatedEnvironment() = default;
+
+void IsolatedEnvironment::OnTestStart(const testing::TestInfo&)
+{
+    m_home = std::make_unique<TempDir>();
+    PointEnvironmentAt(m_home->Path());
+}
+
+void IsolatedEnvironment::OnTestEnd(const testing::TestInfo&)
+{
+    m_home.reset();
+}
+
+std::string IsolatedEnvironment::Home()
+{
+    return g_home;
+}
+
+void InstallIsolatedEnvironment()
+{
+    // Also before the first test starts, for anything set up at program start.
+    static TempDir startHome;
+    PointEnvironmentAt(startHome.Path());
+    testing::UnitTest::GetInstance()->listeners().Append(new IsolatedEnvironment);
+}
