@@ -1,0 +1,40 @@
+#include "app/QuorvelApp.h"
+
+#include "app/ProgramFolder.h"
+#include "app/QuorvelConfig.h"
+#include "app/WindowGeometry.h"
+#include "store/NotepadDb.h"
+#include "ui/QuorvelFrame.h"
+
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+bool QuorvelApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+
+    theConfig = new QuorvelConfig;
+    ChangeToProgramFolder();
+
+    NotepadDb::SetNotOpenReporter([] {
+        wxMessageBox(_("There is no opened notepad."), _("Error"), wxOK | wxCENTRE);
+    });
+
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+
+    const WindowGeometry geometry = MakeVisible(ParseWindowPosition(theConfig->GetString(STRING_WINDOW_POSITION)));
+    m_frame = new QuorvelFrame("Brindlet", geometry.position, geometry.size, &m_locale);
+    m_frame->Show(true);
+    SetTopWindow(m_frame);
+    return true;
+}
+
+int QuorvelApp::OnExit()
+{
+    m_frame = nullptr;
+    delete theConfig;
+    theConfig = nullptr;
+    return wxApp::OnExit();
+}

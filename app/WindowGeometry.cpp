@@ -1,0 +1,46 @@
+#include "app/WindowGeometry.h"
+
+#include <wx/display.h>
+#include <wx/tokenzr.h>
+
+#include <cstdlib>
+
+WindowGeometry ParseWindowPosition(const wxString& text)
+{
+    WindowGeometry geometry;
+    if (text.empty())
+        return geometry;
+
+    wxStringTokenizer pieces(text, " ", wxTOKEN_STRTOK);
+    auto next = [&pieces]() {
+        return pieces.HasMoreTokens() ? std::atoi(pieces.GetNextToken().utf8_str()) : 0;
+    };
+    while (pieces.HasMoreTokens())
+    {
+        geometry.position.x = next();
+        geometry.position.y = next();
+        geometry.size.x = next();
+        geometry.size.y = next();
+    }
+    return geometry;
+}
+
+WindowGeometry MakeVisible(const WindowGeometry& geometry)
+{
+    const WindowGeometry defaults;
+    WindowGeometry result = geometry;
+    if (result.size.x < 100 || result.size.y < 100)
+        result.size = defaults.size;
+
+    if (result.position != defaults.position)
+    {
+        // The title area must be on a screen, or the user cannot move the window back.
+        const wxRect titleArea(result.position, wxSize(result.size.x, 32));
+        bool onScreen = false;
+        for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+            onScreen = onScreen || wxDisplay(i).GetGeometry().Intersects(titleArea);
+        if (!onScreen)
+            result.position = defaults.position;
+    }
+    return result;
+}

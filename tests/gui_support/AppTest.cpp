@@ -1,0 +1,53 @@
+#include "AppTest.h"
+
+#include "GuiTestSupport.h"
+#include "app/QuorvelApp.h"
+#include "ui/QuorvelFrame.h"
+
+void AppTest::SetUp()
+{
+    Seed([](QuorvelConfig& config) {
+        config.SetBool(BOOL_SPLASH, false);
+        config.SetBool(BOOL_FIRST_RUN, false);
+    });
+}
+
+void AppTest::TearDown()
+{
+    if (m_frame)
+        Stop();
+}
+
+void AppTest::Seed(const std::function<void(QuorvelConfig&)>& change)
+{
+    QuorvelConfig config;
+    change(config);
+}
+
+QuorvelFrame* AppTest::Start()
+{
+    auto& app = wxGetApp();
+    EXPECT_TRUE(app.CallOnInit());
+    m_frame = app.GetFrame();
+    YieldForEvents();
+    return m_frame;
+}
+
+void AppTest::Stop()
+{
+    if (m_frame)
+    {
+        m_frame->Close(true);
+        YieldForEvents();
+        m_frame = nullptr;
+    }
+    wxGetApp().OnExit();
+}
+
+void AppTest::Command(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(event);
+    YieldForEvents(1);
+}

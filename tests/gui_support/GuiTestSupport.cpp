@@ -1,0 +1,49 @@
+#include "GuiTestSupport.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+void YieldForEvents(int rounds)
+{
+    for (int i = 0; i < rounds; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
+{
+    dialog->SetPath(m_path);
+    wxStopWatch watch;
+    while (dialog->GetPath() != m_path && watch.Time() < 2000)
+    {
+        wxYield();
+        wxMilliSleep(2);
+    }
+    EXPECT_EQ(dialog->GetPath(), m_path) << "file dialog did not take the path";
+    return m_answer;
+}
+
+bool AdvanceWizard(wxWizard* wizard)
+{
+    wxWizardPage* page = wizard->GetCurrentPage();
+    if (!page || !page->GetNext())
+        return false;
+    // The same event the Next button sends, so page checks can veto.
+    wxWizardEvent changing(wxEVT_WIZARD_PAGE_CHANGING, wizard->GetId(), true, page);
+    changing.SetEventObject(wizard);
+    page->GetEventHandler()->ProcessEvent(changing);
+    if (!changing.IsAllowed())
+        return false;
+    if (!page->Validate() || !page->TransferDataFromWindow())
+        return false;
+    return wizard->ShowPage(page->GetNext(), true);
+}
+
+wxString MessageOf(wxMessageDialog* dialog)
+{
+    return dialog->GetMessage();
+}

@@ -1,0 +1,96 @@
+#include "app/QuorvelConfig.h"
+
+#include "IsolatedEnvironment.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+
+namespace {
+// wxBase needs initialising once per process for paths and file I/O.
+wxInitializer g_wx;
+
+std::string UserFile()
+{
+    return IsolatedEnvironment::Home() + "/.config/Brindlet.conf";
+}
+}
+
+TEST(QuorvelConfig, EmptyStoreGivesDefaultsAndReadsCreateNothing)
+{
+    {
+        QuorvelConfig config;
+        EXPECT_TRUE(config.GetBool(BOOL_SPLASH));
+        EXPECT_TRUE(config.GetBool(BOOL_LOAD_RECENT_DB));
+        EXPECT_TRUE(config.GetBool(BOOL_SAVE_ON_CLOSE));
+        EXPECT_TRUE(config.GetBool(BOOL_FIRST_RUN));
+        EXPECT_FALSE(config.GetBool(BOOL_WORK_OFFLINE));
+        EXPECT_EQ(config.GetInt(INT_LANGUAGE), 1);
+        EXPECT_EQ(config.GetString(STRING_RECENT_DB), "");
+        EXPECT_EQ(config.GetString(STRING_WINDOW_POSITION), "");
+        EXPECT_EQ(config.GetString(STRING_LAST_ID), "");
+        EXPECT_EQ(config.GetString(STRING_SERVICE_URL), "http://sync.brindlet.example");
+    }
+    EXPECT_EQ(ReadFileBytes(UserFile()).find('='), std::string::npos)
+        << "reading must not create keys:\n" << ReadFileBytes(UserFile());
+}
+
+TEST(QuorvelConfig, SetReachesTheUserFileAtOnce)
+{
+    QuorvelConfig config;
+    config.SetBool(BOOL_SPLASH, false);
+    config.SetInt(INT_LANGUAGE, 0);
+    config.SetString(STRING_RECENT_DB, wxString::FromUTF8("/home/zażółć/$HOME notes.dry"));
+
+    // Still open: the file must already hold the values.
+    const std::string text = ReadFileBytes(UserFile());
+    EXPECT_NE(text.find("Splash=0"), std::string::npos) << text;
+    EXPECT_NE(text.find("Language=0"), std::string::npos) << text;
+    EXPECT_FALSE(config.GetBool(BOOL_SPLASH));
+
+    QuorvelConfig other;
+    EXPECT_FALSE(other.GetBool(BOOL_SPLASH));
+    EXPECT_EQ(other.GetInt(INT_LANGUAGE), 0);
+    EXPECT_EQ(other.GetString(STRING_RECENT_DB).utf8_string(), "/home/zażółć/$HOME notes.dry");
+}
+
+TEST(QuorvelConfig, MissingConfigFolderIsCreated)
+{
+    TempDir dir;
+    const std::string user = dir.Path() + "/deeper/still/Brindlet.conf";
+    {
+        QuorvelConfig config(user, dir.File("global.conf"));
+        config.SetString(STRING_LAST_ID, "abc1234");
+    }
+    EXPECT_NE(ReadFileBytes(user).find("LastId=abc1234"), std::string::npos);
+}
+
+TEST(QuorvelConfig, GlobalFileIsAReadOnlyFallback)
+{
+    TempDir dir;
+    const std::string global = dir.File("global.conf");
+    const std::string user = dir.File("user.conf");
+    ASSERT_TRUE(WriteFileBytes(global, "WorkOffline=1\nLanguage=0\nServiceUrl=http://10.0.0.5:8080\n"));
+
+    {
+        QuorvelConfig config(user, global);
+        EXPECT_TRUE(config.GetBool(BOOL_WORK_OFFLINE));
+        EXPECT_EQ(config.GetInt(INT_LANGUAGE), 0);
+        EXPECT_EQ(config.GetString(STRING_SERVICE_URL), "http://10.0.0.5:8080");
+        config.SetBool(BOOL_WORK_OFFLINE, false);
+    }
+    EXPECT_EQ(ReadFileBytes(global), "WorkOffline=1\nLanguage=0\nServiceUrl=http://10.0.0.5:8080\n");
+    QuorvelConfig again(user, global);
+    EXPECT_FALSE(again.GetBool(BOOL_WORK_OFFLINE)) << "the user's value wins once written";
+    EXPECT_EQ(again.GetInt(INT_LANGUAGE), 0);
+}
+
+TEST(QuorvelConfig, DescriptionsAreTheTableTexts)
+{
+    QuorvelConfig config;
+    EXPECT_EQ(config.GetBoolDescription(BOOL_WORK_OFFLINE), "Work off-line.");
+    EXPECT_EQ(config.GetBoolDescription(BOOL_SPLASH), "Show splash-screen on start up.");
+    EXPECT_EQ(config.GetBoolDescription(BOOL_LOAD_RECENT_DB), "Load last opened notebook on start up.");
+}

@@ -1,0 +1,274 @@
+#include "ui/QuorvelFrame.h"
+
+#include "app/QuorvelConfig.h"
+#include "ui/CommandIds.h"
+#include "ui/QuorvelToolBar.h"
+
+#include <wx/accel.h>
+#include <wx/html/htmprint.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/splash.h>
+
+namespace {
+const char* const kProgramName = "Brindlet";
+}
+
+QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSize& size, wxLocale* locale)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size)
+{
+    m_locale = locale;
+    m_auiManager.SetManagedWindow(this);
+
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap("art/brindlet.png", wxBITMAP_TYPE_PNG));
+    SetIcon(icon);
+
+    ShowSplash();
+
+    m_printing = new wxHtmlEasyPrinting("Print", this);
+    m_printing->GetPrintData()->SetPaperId(wxPAPER_LETTER);
+
+    CreateAccelerators();
+    CreateMenus();
+
+    m_toolBar = new QuorvelToolBar(this);
+    SetToolBar(m_toolBar);
+
+    CreateStatusBar(3, wxSTB_DEFAULT_STYLE, 0, "status_line");
+
+    Bind(wxEVT_CLOSE_WINDOW, &QuorvelFrame::OnClose, this);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnExit, this, wxID_EXIT);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_ALT_UP);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnAltArrow, this, ID_ALT_DOWN, ID_ALT_RIGHT);
+
+    m_auiManager.Update();
+
+    ReopenLastNotepad();
+    RunFirstStart();
+    SetStatusText(m_db.IsOpen() ? wxString::FromUTF8(m_db.GetSynch()) : wxString(), 2);
+}
+
+QuorvelFrame::~QuorvelFrame()
+{
+    SaveShutdownState();
+    m_auiManager.UnInit();
+    m_db.Close();
+    delete m_printing;
+}
+
+void QuorvelFrame::ShowSplash()
+{
+    if (!theConfig->GetBool(BOOL_SPLASH))
+        return;
+    wxImage::AddHandler(new wxXPMHandler);
+    wxBitmap bitmap("art/splash.png", wxBITMAP_TYPE_PNG);
+    m_splash = new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, this, wxID_ANY);
+}
+
+void QuorvelFrame::ReopenLastNotepad()
+{
+    const wxString recent = theConfig->GetBool(BOOL_LOAD_RECENT_DB) ? theConfig->GetString(STRING_RECENT_DB)
+                                                                     : wxString();
+    if (recent.empty())
+    {
+        ShowEmptyMenuBar();
+        return;
+    }
+    if (!m_db.Open(recent.utf8_string()))
+    {
+        wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), "Open failed!", wxOK | wxICON_ERROR);
+        ShowEmptyMenuBar();
+        return;
+    }
+    SetTitle(wxString::Format("%s - %s", kProgramName, recent));
+    ShowNotepadMenuBar();
+}
+
+void QuorvelFrame::RunFirstStart()
+{
+    if (!theConfig->GetBool(BOOL_FIRST_RUN))
+        return;
+    // Cleared first, so a cancelled or crashed first run does not repeat.
+    theConfig->SetBool(BOOL_FIRST_RUN, false);
+}
+
+void QuorvelFrame::SaveShutdownState()
+{
+    const wxPoint pos = GetPosition();
+    const wxSize size = GetSize();
+    theConfig->SetString(STRING_WINDOW_POSITION,
+                         wxString::Format("%d %d %d %d", pos.x, pos.y, size.x, size.y));
+    if (!m_db.IsOpen())
+        return;
+    theConfig->SetString(STRING_LAST_ID, wxString::FromUTF8(m_entry.id));
+}
+
+void QuorvelFrame::CreateAccelerators()
+{
+    const wxAcceleratorEntry entries[] = {
+        {wxACCEL_CTRL, 'N', ID_ADD_NOTE},   {wxACCEL_CTRL, 'P', wxID_PRINT},
+        {wxACCEL_CTRL, 'O', wxID_OPEN},     {wxACCEL_CTRL, 'S', wxID_SAVE},
+        {wxACCEL_CTRL, 'D', ID_INSERT_DATE}, {wxACCEL_CTRL, 'F', ID_SEARCH},
+        {wxACCEL_ALT, WXK_LEFT, ID_ALT_LEFT}, {wxACCEL_ALT, WXK_RIGHT, ID_ALT_RIGHT},
+        {wxACCEL_ALT, WXK_DOWN, ID_ALT_DOWN}, {wxACCEL_ALT, WXK_UP, ID_ALT_UP},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(entries), entries));
+}
+
+void QuorvelFrame::BuildMenus()
+{
+    m_notepadMenu = new wxMenu;
+    m_notepadMenu->Append(wxID_SAVE, _("Synchronize\tCtrl-S"), _("Synchronize notes"));
+    m_notepadMenu->AppendSeparator();
+    m_notepadMenu->Append(wxID_NEW, _("New Notepad"), _("New Notepad"));
+    m_notepadMenu->Append(wxID_OPEN, _("Open Notepad\tCtrl-O"), _("Open Notepad"));
+    m_notepadMenu->Append(wxID_CLOSE, _("Close Notepad"), _("Close Notepad"));
+    m_notepadMenu->AppendSeparator();
+    m_notepadMenu->Append(ID_SETTINGS, _("Settings..."), _("Program settings"));
+    m_notepadMenu->Append(ID_LANGUAGE, _("Language..."), _("Change language"));
+    m_notepadMenu->AppendSeparator();
+    m_notepadMenu->Append(wxID_EXIT, _("Exit"), _("Exit"));
+
+    m_noteMenu = new wxMenu;
+    m_noteMenu->Append(ID_ADD_NOTE, _("Add note\tCtrl-N"), _("Create new note"));
+    m_noteMenu->AppendSeparator();
+    m_noteMenu->Append(ID_DELETE_NOTE, _("Delete note"), _("Delete this note"));
+    m_noteMenu->Append(ID_NOTE_PROPERTIES, _("Properties"), _("Change note properties"));
+    m_noteMenu->AppendSeparator();
+    m_noteMenu->Append(ID_IMPORT, _("Import .txt file"), _("Import text from a file"));
+    m_noteMenu->Append(ID_EXPORT, _("Export .txt"), _("Export "));
+    m_noteMenu->AppendSeparator();
+    m_noteMenu->Append(wxID_PRINT, _("Print\tCtrl-P"), _("Print"));
+    m_noteMenu->Append(ID_PRINT_SETUP, _("Print setup"), _("Print setup"));
+
+    m_insertMenu = new wxMenu;
+    m_insertMenu->Append(ID_INSERT_DATE, _("Date\tCtrl-D"), _("Insert today date"));
+    m_insertMenu->Append(ID_INSERT_TIME, _("Time"), _("Insert time"));
+    m_insertMenu->Append(ID_INSERT_DATE_TIME, _("Data and time"), _("Insert date and time"));
+    m_insertMenu->Append(ID_INSERT_LINE, _("Horizontal line"), _("Insert horizontal line"));
+
+    m_editMenu = new wxMenu;
+    m_editMenu->Append(wxID_UNDO, _("Undo\tCtrl-Z"), _("Undo the last change(s) to text"));
+    m_editMenu->Append(wxID_REDO, _("Redo"), _("Redo last Undo"));
+    m_editMenu->AppendSeparator();
+    m_editMenu->Append(wxID_CUT, _("Cut\tCtrl-X"), _("Cut"));
+    m_editMenu->Append(wxID_COPY, _("Copy\tCtrl-C"), _("Copy"));
+    m_editMenu->Append(wxID_PASTE, _("Paste\tCtrl-V"), _("Paste"));
+    m_editMenu->AppendSeparator();
+    m_editMenu->Append(ID_SELECT_ALL, _("Select All\tCtrl-A"), _("Select All"));
+    m_editMenu->AppendSeparator();
+    m_editMenu->Append(ID_REPLACE, _("Replace\tCtrl-R"), _("Replace text"));
+
+    m_formatMenu = new wxMenu;
+    m_formatMenu->Append(ID_INSERT_MENU, _("Insert"), m_insertMenu, wxEmptyString);
+    m_formatMenu->Append(ID_EDIT_MENU, _("Edit"), m_editMenu, wxEmptyString);
+    m_formatMenu->AppendSeparator();
+    m_formatMenu->Append(ID_SEARCH, _("Search\tCtrl-F"), _("Search in notes"));
+
+    m_accountMenu = new wxMenu;
+    m_accountMenu->Append(wxID_SAVE, _("Synchronize\tCtrl-S"), _("Synchronize notes"));
+    m_accountMenu->Append(ID_ACCOUNT_SETTINGS, _("Settings"), _("Change login, password"));
+    m_accountMenu->AppendSeparator();
+    m_accountMenu->Append(ID_ONLINE_ACCOUNT, _("Go to on-line account"), _("Visit on-line account"));
+
+    m_helpMenu = new wxMenu;
+    m_helpMenu->Append(ID_ONLINE_HELP, _("On-line Help"), _("Display on-line help"));
+    m_helpMenu->Append(ID_REPORT_PROBLEM, _("Report a problem"), _("Report a defect, comment or suggestion"));
+    m_helpMenu->AppendSeparator();
+    m_helpMenu->Append(ID_CHECK_UPDATES, _("Check for updates"),
+                       _("Check if the updated version of the program is available"));
+    m_helpMenu->AppendSeparator();
+    m_helpMenu->Append(wxID_ABOUT, _("About..."), _("Display program information"));
+}
+
+// A menu belongs to one menu bar, so every layout gets freshly built menus
+// with the same contents; the replaced bar and its menus are released.
+wxMenuBar* QuorvelFrame::BuildMenuBar(bool withNotepadMenus)
+{
+    BuildMenus();
+    auto* bar = new wxMenuBar;
+    bar->Append(m_notepadMenu, _("Notepad"));
+    if (withNotepadMenus)
+    {
+        bar->Append(m_noteMenu, _("Note"));
+        bar->Append(m_formatMenu, _("Text format"));
+        bar->Append(m_accountMenu, _("Account"));
+    }
+    else
+    {
+        delete m_noteMenu;
+        delete m_formatMenu;
+        delete m_accountMenu;
+        m_noteMenu = m_formatMenu = m_accountMenu = m_insertMenu = m_editMenu = nullptr;
+    }
+    bar->Append(m_helpMenu, _("Help"));
+    return bar;
+}
+
+void QuorvelFrame::InstallMenuBar(wxMenuBar* bar)
+{
+    wxMenuBar* old = GetMenuBar();
+    SetMenuBar(bar);
+    m_menuBar = bar;
+    delete old;
+}
+
+void QuorvelFrame::CreateMenus()
+{
+    InstallMenuBar(BuildMenuBar(true));
+}
+
+void QuorvelFrame::ShowNotepadMenuBar()
+{
+    InstallMenuBar(BuildMenuBar(true));
+    UpdateAccountMenu();
+    m_notepadMenu->Enable(wxID_SAVE, true);
+    m_notepadMenu->Enable(wxID_CLOSE, true);
+    if (m_toolBar)
+        m_toolBar->EnableAllTools(true);
+}
+
+void QuorvelFrame::ShowEmptyMenuBar()
+{
+    InstallMenuBar(BuildMenuBar(false));
+    m_notepadMenu->Enable(wxID_SAVE, false);
+    m_notepadMenu->Enable(wxID_CLOSE, false);
+    if (m_toolBar)
+        m_toolBar->EnableAllTools(false);
+}
+
+void QuorvelFrame::UpdateAccountMenu()
+{
+    if (!m_menuBar || m_menuBar->GetMenuCount() < 4)
+        return;
+    wxString login = wxString::FromUTF8(m_db.GetLogin());
+    // A login is shown as typed, never read as a mnemonic.
+    login.Replace("&", "&&");
+    m_menuBar->SetMenuLabel(3, login.empty() ? _("Account") : _("Account: ") + login);
+}
+
+void QuorvelFrame::OnClose(wxCloseEvent&)
+{
+    Destroy();
+}
+
+void QuorvelFrame::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void QuorvelFrame::OnAltArrow(wxCommandEvent& event)
+{
+    wxString text;
+    switch (event.GetId())
+    {
+    case ID_ALT_DOWN: text = _("down"); break;
+    case ID_ALT_LEFT: text = _("left"); break;
+    default: text = _("right"); break;
+    }
+    wxMessageBox(text, _("Message"), wxOK | wxCENTRE);
+}

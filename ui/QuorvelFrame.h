@@ -1,0 +1,82 @@
+#pragma once
+
+#include "store/Entry.h"
+#include "store/NotepadDb.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+
+class QuorvelPanel;
+class QuorvelToolBar;
+class Synchronizer;
+class wxHtmlEasyPrinting;
+class wxLocale;
+class wxMenu;
+class wxMenuBar;
+class wxSplashScreen;
+class wxTreeEvent;
+
+/// The program's only top-level window: owns the open notepad, the current
+/// note, the note pane, the tool bar, the menus and the status line, and
+/// routes every command.
+class QuorvelFrame : public wxFrame
+{
+public:
+    QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSize& size, wxLocale* locale);
+    ~QuorvelFrame() override;
+
+    /// Builds all menus anew and installs the five-menu bar.
+    void CreateMenus();
+    /// Menu bar for an open notepad: five menus, tool bar enabled.
+    void ShowNotepadMenuBar();
+    /// Menu bar without a notepad: "Notepad" and "Help", tool bar disabled.
+    void ShowEmptyMenuBar();
+    /// Titles the fourth menu "Account: <login>" or "Account".
+    void UpdateAccountMenu();
+    void CreateAccelerators();
+
+    // Notepad commands (FrameNotepadCommands.cpp).
+    void SaveEntry(bool force);
+    void ListEntries(const wxString& selection);
+    void ShowEntry(const wxString& id);
+
+    NotepadDb& GetDb() { return m_db; }
+    const Entry& GetCurrentEntry() const { return m_entry; }
+    QuorvelPanel* GetPanel() const { return m_panel; }
+    QuorvelToolBar* GetQuorvelToolBar() const { return m_toolBar; }
+
+private:
+    void BuildMenus();
+    wxMenuBar* BuildMenuBar(bool withNotepadMenus);
+    void InstallMenuBar(wxMenuBar* bar);
+    void ShowSplash();
+    void ReopenLastNotepad();
+    void RunFirstStart();
+    void SaveShutdownState();
+
+    void OnClose(wxCloseEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnAltArrow(wxCommandEvent& event);
+    void ForwardToEditor(wxCommandEvent& event);
+    void OnTreeSelChanged(wxTreeEvent& event);
+    void OnOpenNotepad(wxCommandEvent& event);
+    void OnCloseNotepad(wxCommandEvent& event);
+
+    wxSplashScreen* m_splash = nullptr;
+    QuorvelPanel* m_panel = nullptr;
+    wxHtmlEasyPrinting* m_printing = nullptr;
+    NotepadDb m_db;
+    Entry m_entry;
+    QuorvelToolBar* m_toolBar = nullptr;
+    Synchronizer* m_synchronizer = nullptr;
+    wxAuiManager m_auiManager;
+    wxLocale* m_locale = nullptr;
+    wxMenuBar* m_menuBar = nullptr;
+    wxMenu* m_formatMenu = nullptr;
+    wxMenu* m_notepadMenu = nullptr;
+    wxMenu* m_noteMenu = nullptr;
+    wxMenu* m_helpMenu = nullptr;
+    wxMenu* m_editMenu = nullptr;
+    wxMenu* m_accountMenu = nullptr;
+    wxMenu* m_insertMenu = nullptr;
+};
