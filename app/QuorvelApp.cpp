@@ -21,8 +21,10 @@ bool QuorvelApp::OnInit()
         wxMessageBox(_("There is no opened notepad."), _("Error"), wxOK | wxCENTRE);
     });
 
-    wxImage::AddHandler(new wxPNGHandler);
-    wxImage::AddHandler(new wxGIFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
 
     const WindowGeometry geometry = MakeVisible(ParseWindowPosition(theConfig->GetString(STRING_WINDOW_POSITION)));
     m_frame = new QuorvelFrame("Brindlet", geometry.position, geometry.size, &m_locale);

@@ -3,6 +3,7 @@
 #include <wx/display.h>
 #include <wx/tokenzr.h>
 
+#include <climits>
 #include <cstdlib>
 
 WindowGeometry ParseWindowPosition(const wxString& text)
@@ -12,8 +13,12 @@ WindowGeometry ParseWindowPosition(const wxString& text)
         return geometry;
 
     wxStringTokenizer pieces(text, " ", wxTOKEN_STRTOK);
+    // Leading digits count, like atoi, but out-of-range numbers clamp instead of overflowing.
     auto next = [&pieces]() {
-        return pieces.HasMoreTokens() ? std::atoi(pieces.GetNextToken().utf8_str()) : 0;
+        if (!pieces.HasMoreTokens())
+            return 0;
+        const long value = std::strtol(pieces.GetNextToken().utf8_str(), nullptr, 10);
+        return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
     };
     while (pieces.HasMoreTokens())
     {

@@ -1,0 +1,169 @@
+#include "AppTest.h"
+#include "app/QuorvelApp.h"
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+#include "store/NotepadDb.h"
+#include "ui/CommandIds.h"
+#include "ui/QuorvelFrame.h"
+#include "ui/QuorvelToolBar.h"
+
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+namespace {
+std::vector<wxString> MenuTitles(wxFrame* frame)
+{
+    std::vector<wxString> titles;
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        titles.push_back(bar->GetMenuLabelText(i));
+    return titles;
+}
+
+bool ToolsEnabled(QuorvelFrame* frame)
+{
+    QuorvelToolBar* bar = frame->GetQuorvelToolBar();
+    return bar->GetToolEnabled(wxID_SAVE) && bar->GetToolEnabled(ID_ADD_NOTE) &&
+           bar->GetToolEnabled(ID_NOTE_PROPERTIES) && bar->GetToolEnabled(ID_DELETE_NOTE);
+}
+
+std::string MakeNotepad(const TempDir& dir, const std::string& login)
+{
+    const std::string path = dir.File("notes.dry");
+    NotepadDb db;
+    EXPECT_TRUE(db.Open(path));
+    EXPECT_TRUE(db.CreateTables());
+    if (!login.empty())
+    {
+        EXPECT_TRUE(db.SetAccount(login, "secret", true));
+    }
+    db.SetSynch("2026-12-01 10:00:00");
+    return path;
+}
+
+class FrameTest : public AppTest
+{
+};
+}
+
+TEST_F(FrameTest, WithoutNotepadShowsTwoMenusAndDisabledCommands)
+{
+    Start();
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet");
+    EXPECT_EQ(MenuTitles(m_frame), (std::vector<wxString>{"Notepad", "Help"}));
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    EXPECT_FALSE(bar->IsEnabled(wxID_SAVE));
+    EXPECT_FALSE(bar->IsEnabled(wxID_CLOSE));
+    EXPECT_TRUE(bar->IsEnabled(wxID_OPEN));
+    EXPECT_FALSE(ToolsEnabled(m_frame));
+    EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), 3);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), "");
+}
+
+TEST_F(FrameTest, ReopenedNotepadShowsFiveMenusTitleAccountAndSynchText)
+{
+    TempDir dir;
+    const std::string path = MakeNotepad(dir, "ewa&jan");
+    Seed([&](QuorvelConfig& c) { c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path)); });
+    Start();
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + wxString::FromUTF8(path));
+    EXPECT_EQ(MenuTitles(m_frame),
+              (std::vector<wxString>{"Notepad", "Note", "Text format", "Account: ewa&jan", "Help"}));
+    EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(wxID_SAVE));
+    EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(wxID_CLOSE));
+    EXPECT_TRUE(ToolsEnabled(m_frame));
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), "2026-12-01 10:00:00");
+}
+
+TEST_F(FrameTest, AccountMenuWithoutLoginIsPlain)
+{
+    TempDir dir;
+    const std::string path = MakeNotepad(dir, "");
+    Seed([&](QuorvelConfig& c) { c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path)); });
+    Start();
+    EXPECT_EQ(m_frame->GetMenuBar()->GetMenuLabelText(3), "Account");
+}
+
+TEST_F(FrameTest, RecentNotepadThatCannotOpenShowsErrorAndTwoMenus)
+{
+    TempDir dir;
+    const std::string path = dir.File("broken.dry");
+    ASSERT_TRUE(WriteFileBytes(path, std::string(4096, 'x')));
+    Seed([&](QuorvelConfig& c) { c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path)); });
+    wxString caption, message;
+    wxTEST_DIALOG(Start(), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                      caption = box->GetTitle();
+                      message = box->GetMessage();
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(caption, "Open failed!");
+    EXPECT_NE(message.Find("not a database"), wxNOT_FOUND) << message;
+    EXPECT_EQ(MenuTitles(m_frame).size(), 2u);
+    Stop();
+    QuorvelConfig config;
+    EXPECT_EQ(config.GetString(STRING_RECENT_DB), wxString::FromUTF8(path)) << "kept for the next start";
+}
+
+TEST_F(FrameTest, AltArrowsShowBoxesAndAltUpDoesNothing)
+{
+    Start();
+    const std::pair<int, const char*> cases[] = {
+        {ID_ALT_DOWN, "down"}, {ID_ALT_LEFT, "left"}, {ID_ALT_RIGHT, "right"}};
+    for (const auto& [id, text] : cases)
+    {
+        wxString seen;
+        wxTEST_DIALOG(Command(id), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                          EXPECT_EQ(box->GetTitle(), "Message");
+                          seen = box->GetMessage();
+                          return wxID_OK;
+                      }));
+        EXPECT_EQ(seen, text);
+    }
+    Command(ID_ALT_UP); // the safety net fails the test if anything appears
+}
+
+TEST_F(FrameTest, GeometryIsStoredAtCloseAndRestoredAtStart)
+{
+    Seed([](QuorvelConfig& c) { c.SetString(STRING_WINDOW_POSITION, "10 20 800 600"); });
+    Start();
+    EXPECT_EQ(m_frame->GetSize(), wxSize(800, 600));
+    m_frame->SetSize(30, 40, 700, 500);
+    YieldForEvents();
+    const wxPoint pos = m_frame->GetPosition();
+    Stop();
+    QuorvelConfig config;
+    EXPECT_EQ(config.GetString(STRING_WINDOW_POSITION), wxString::Format("%d %d 700 500", pos.x, pos.y));
+}
+
+TEST_F(FrameTest, MalformedOrTinyGeometryStillOpensAUsableWindow)
+{
+    for (const char* stored : {"10 20", "1 2 3 4 5 6 7 8", "junk"})
+    {
+        Seed([&](QuorvelConfig& c) { c.SetString(STRING_WINDOW_POSITION, stored); });
+        Start();
+        EXPECT_EQ(m_frame->GetSize(), wxSize(600, 400)) << stored;
+        Stop();
+    }
+}
+
+TEST_F(FrameTest, FirstStartClearsTheFirstRunMark)
+{
+    Seed([](QuorvelConfig& c) { c.SetBool(BOOL_FIRST_RUN, true); });
+    Start();
+    EXPECT_FALSE(theConfig->GetBool(BOOL_FIRST_RUN));
+    Stop();
+    QuorvelConfig config;
+    EXPECT_FALSE(config.GetBool(BOOL_FIRST_RUN));
+}
+
+TEST_F(FrameTest, ExitClosesWithoutQuestion)
+{
+    Start();
+    wxWindow* frame = m_frame;
+    Command(wxID_EXIT);
+    YieldForEvents();
+    EXPECT_TRUE(wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND);
+    m_frame = nullptr;
+    wxGetApp().OnExit();
+}
