@@ -64,7 +64,8 @@ void QuorvelFrame::ShowSplash()
 {
     if (!theConfig->GetBool(BOOL_SPLASH))
         return;
-    wxImage::AddHandler(new wxXPMHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
+        wxImage::AddHandler(new wxXPMHandler);
     wxBitmap bitmap("art/splash.png", wxBITMAP_TYPE_PNG);
     m_splash = new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, this, wxID_ANY);
 }
