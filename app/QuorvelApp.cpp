@@ -1,5 +1,6 @@
 #include "app/QuorvelApp.h"
 
+#include "app/LanguageChooser.h"
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
 #include "app/WindowGeometry.h"
@@ -16,6 +17,7 @@ bool QuorvelApp::OnInit()
 
     theConfig = new QuorvelConfig;
     ChangeToProgramFolder();
+    LanguageChooser().Apply(theConfig->GetInt(INT_LANGUAGE));
 
     NotepadDb::SetNotOpenReporter([] {
         wxMessageBox(_("There is no opened notepad."), _("Error"), wxOK | wxCENTRE);

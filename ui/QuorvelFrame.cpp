@@ -44,6 +44,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     Bind(wxEVT_MENU, &QuorvelFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_ALT_UP);
     Bind(wxEVT_MENU, &QuorvelFrame::OnAltArrow, this, ID_ALT_DOWN, ID_ALT_RIGHT);
+    BindHelpCommands();
 
     m_auiManager.Update();
 

@@ -62,6 +62,12 @@ private:
     void OnOpenNotepad(wxCommandEvent& event);
     void OnCloseNotepad(wxCommandEvent& event);
 
+    // Language, About and web links (FrameHelpCommands.cpp).
+    void BindHelpCommands();
+    void OnLanguage(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnWebLink(wxCommandEvent& event);
+
     wxSplashScreen* m_splash = nullptr;
     QuorvelPanel* m_panel = nullptr;
     wxHtmlEasyPrinting* m_printing = nullptr;

@@ -1,0 +1,15 @@
+#pragma once
+
+/// Facts about the program shown in the About box and used in web addresses.
+/// The web site itself is kSiteAddress (ui/WebAddress.h).
+namespace product {
+
+const char* const kName = "Brindlet";
+constexpr unsigned kVersion[4] = {1, 2, 0, 0};
+const char* const kLicense = "GNU GPL 3";
+const char* const kAuthor = "Brindlet developers";
+/// A plain address; the About page puts "mailto:" in front of it.
+const char* const kContact = "hello@brindlet.example";
+const char* const kNotice = "Brindlet is free software, without any warranty.";
+
+} // namespace product
