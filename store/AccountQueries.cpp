@@ -1,0 +1,85 @@
+// Account operations of NotepadDb: the one row of `account`.
+#include "store/NotepadDb.h"
+
+#include "store/PasswordProtector.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
+
+namespace {
+
+const char* Col(AccountColumn column)
+{
+    return kAccountColumns[column].name;
+}
+
+} // namespace
+
+bool NotepadDb::SetAccount(const std::string& login, const std::string& password, bool autologin)
+{
+    // Protect first: if the key is unavailable the old row stays as it was.
+    std::string storedPassword;
+    std::string error;
+    if (!PasswordProtector::Protect(password, storedPassword, error)) {
+        SetError(error);
+        return false;
+    }
+    Statement statement;
+    if (!statement.Prepare("DELETE FROM account", *this) || !statement.Run())
+        return false;
+    return statement.Prepare(FormatSql("INSERT INTO account (%s, %s, %s) VALUES (?, ?, ?)",
+                                       {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD),
+                                        Col(ACCOUNT_AUTOLOGIN)}),
+                             *this)
+           && statement.Bind(1, login) && statement.Bind(2, storedPassword)
+           && statement.Bind(3, autologin ? "1" : "0") && statement.Run();
+}
+
+bool NotepadDb::SetAccount(const Account& account)
+{
+    return SetAccount(account.login, account.password, account.autologin);
+}
+
+std::string NotepadDb::ReadAccountColumn(int column)
+{
+    Statement statement;
+    if (!statement.Prepare(FormatSql("SELECT %s FROM account", {kAccountColumns[column].name}),
+                           *this)
+        || !statement.Step())
+        return "";
+    return statement.ColumnText(0);
+}
+
+std::string NotepadDb::GetLogin()
+{
+    return ReadAccountColumn(ACCOUNT_LOGIN);
+}
+
+std::string NotepadDb::GetPassword()
+{
+    return PasswordProtector::Unprotect(ReadAccountColumn(ACCOUNT_PASSWORD));
+}
+
+bool NotepadDb::IsAutoLogin()
+{
+    return ReadAccountColumn(ACCOUNT_AUTOLOGIN) == "1";
+}
+
+Account NotepadDb::GetAccount()
+{
+    return Account{GetLogin(), GetPassword(), IsAutoLogin()};
+}
+
+std::string NotepadDb::GetSynch()
+{
+    return ReadAccountColumn(ACCOUNT_SYNCH);
+}
+
+std::string NotepadDb::SetSynch(const std::string& value)
+{
+    const std::string stored = value == "0" ? StorageNowText() : value;
+    Statement statement;
+    if (statement.Prepare(FormatSql("UPDATE account SET %s = ?", {Col(ACCOUNT_SYNCH)}), *this)
+        && statement.Bind(1, stored))
+        statement.Run();
+    return stored;
+}

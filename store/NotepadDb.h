@@ -1,0 +1,114 @@
+#pragma once
+
+#include "store/Account.h"
+#include "store/Entry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+/// The open notepad (one SQLite file) and every SQL operation on it. Failures are
+/// reported by results (false, -1, ""); the reason is in GetErrorMessage.
+/// Single-threaded: one connection, used from one thread.
+class NotepadDb
+{
+public:
+    /// GetEntries criteria: every row.
+    static constexpr int CRITERIA_ALL = 0;
+    /// GetEntries criteria: only rows whose `deleted` matches the filter's flag.
+    static constexpr int CRITERIA_DELETED = 64;
+    /// A max for GetEntries and SearchEntries meaning "no limit" (any negative value).
+    static constexpr int NO_LIMIT = -1;
+
+    NotepadDb();
+    /// Closes the notepad as Close does.
+    ~NotepadDb();
+    NotepadDb(const NotepadDb&) = delete;
+    NotepadDb& operator=(const NotepadDb&) = delete;
+
+    // --- Connection and schema ---
+
+    /// Opens (or creates) the notepad file, then upgrades older layouts and adds the
+    /// list index. A file that is not a database is refused. A notepad already open
+    /// is closed first; if it cannot be closed, the new one is not opened.
+    bool Open(const std::string& path);
+    /// Closes the notepad; false when none is open or SQLite refuses (it stays open).
+    bool Close();
+    /// True from a successful Open until a successful Close.
+    bool IsOpen() const;
+    /// True when a notepad is open; otherwise calls the "not open" reporter once.
+    bool CheckOpen() const;
+    /// Installs what CheckOpen calls when no notepad is open (the app shows a
+    /// message box); an empty function reports nothing, the default.
+    static void SetNotOpenReporter(std::function<void()> reporter);
+    /// Creates `entries` and `account` in a new notepad; the result is that of `account`.
+    bool CreateTables();
+    /// Adds the columns missing from the two older layouts; false when a table
+    /// cannot be read (for example in a new, empty file).
+    bool UpgradeTables();
+    /// Runs SQL that returns no rows; true on success.
+    bool Execute(const std::string& sql);
+    /// SQLite's reason for the most recent failure ("" when there is none).
+    std::string GetErrorMessage() const;
+
+    // --- Notes ---
+
+    /// Reads `id`, `subject`, `category`, `updated`, `deleted` of the notes in `subject`
+    /// order into entries (replaced by exactly the rows read). criteria 0 reads all
+    /// rows, CRITERIA_DELETED only those whose `deleted` holds filter.deleted. Reads
+    /// at most max rows; a negative max (NO_LIMIT) reads them all. Returns the count,
+    /// or -1 (entries untouched) when the query fails.
+    int GetEntries(const Entry& filter, int criteria, std::vector<Entry>& entries, int max);
+    /// Loads the whole row whose `id` is entry.id. A missing id gives true and an
+    /// entry with empty strings, deleted true and both times unchanged. False when
+    /// the query fails.
+    bool GetEntry(Entry& entry);
+    /// Inserts the note, replacing the row with the same id as a whole.
+    bool SetEntry(const Entry& entry);
+    /// Sets `updated` of the note with that id to now.
+    bool TouchEntry(const std::string& id);
+    /// Touches the note, then marks it deleted and empties its text (the row stays,
+    /// so the deletion can be synchronised). The in-memory entry is not changed.
+    bool DeleteEntry(const Entry& entry);
+    /// Finds live notes whose text contains text (LIKE: ASCII case ignored, "%" and
+    /// "_" are wildcards), in SQLite's order. Replaces subjects and ids with at most
+    /// max hits (negative max: all). Returns the count, or -1 when the query fails.
+    int SearchEntries(const std::string& text, std::vector<std::string>& subjects,
+                      std::vector<std::string>& ids, int max);
+
+    // --- Account ---
+
+    /// Replaces the account row (every row is deleted first). The password is stored
+    /// encrypted under the user's key; an empty password is stored as "".
+    bool SetAccount(const std::string& login, const std::string& password, bool autologin);
+    /// Stores an Account value (see the other SetAccount).
+    bool SetAccount(const Account& account);
+    /// `login` of the account row; "" when there is none.
+    std::string GetLogin();
+    /// The password as it was given to SetAccount (a plain-text password from an
+    /// earlier notepad is returned as stored); "" when there is none or it cannot
+    /// be decrypted.
+    std::string GetPassword();
+    /// True only when `autologin` is exactly "1".
+    bool IsAutoLogin();
+    /// The account's login, password and autologin flag.
+    Account GetAccount();
+    /// `synch` (time of the last synchronisation) as stored; "" when NULL or no row.
+    std::string GetSynch();
+    /// Stores value in `synch`; "0" stands for now. Returns the value stored.
+    std::string SetSynch(const std::string& value);
+
+private:
+    friend class Statement;
+
+    void CloseHandle();
+    void SetError(const std::string& message);
+    void SetErrorFromSqlite();
+    std::string ReadAccountColumn(int column);
+
+    sqlite3* m_db = nullptr;
+    bool m_open = false;
+    std::string m_error;
+};

@@ -1,0 +1,95 @@
+#include "store/StorageDate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Storage dates are local time: pin a zone with daylight saving so the tests
+// mean the same thing everywhere.
+class StorageDateTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* tz = std::getenv("TZ");
+        m_oldTz = tz ? tz : "";
+        m_hadTz = tz != nullptr;
+        setenv("TZ", "Europe/Warsaw", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (m_hadTz)
+            setenv("TZ", m_oldTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_oldTz;
+    bool m_hadTz = false;
+};
+
+TEST_F(StorageDateTest, RoundTripsValidTexts)
+{
+    for (const char* text : {"2009-03-14 17:05:09", "2000-02-29 00:00:00", "1999-12-31 23:59:59",
+                             "2024-07-01 12:30:00", "1970-01-01 01:00:00"}) {
+        StorageTime t;
+        ASSERT_TRUE(ParseStorageDate(text, t)) << text;
+        ASSERT_TRUE(t.has_value());
+        EXPECT_EQ(FormatStorageDate(t), text);
+    }
+}
+
+TEST_F(StorageDateTest, IsLocalTime)
+{
+    StorageTime t;
+    ASSERT_TRUE(ParseStorageDate("2009-07-14 17:05:09", t)); // CEST, UTC+2
+    EXPECT_EQ(std::chrono::system_clock::to_time_t(*t), 1247583909);
+}
+
+TEST_F(StorageDateTest, RejectsMalformedTextAndKeepsValue)
+{
+    StorageTime kept;
+    ASSERT_TRUE(ParseStorageDate("2001-01-01 01:01:01", kept));
+    for (const char* text :
+         {"", "2009-03-14", "2009-03-14 17:05", "2009-03-14 17:05:09 ", " 2009-03-14 17:05:09",
+          "2009/03/14 17:05:09", "2009-03-14T17:05:09", "2009-13-14 17:05:09",
+          "2009-00-14 17:05:09", "2009-02-29 17:05:09", "2009-04-31 10:00:00",
+          "2009-03-00 17:05:09", "2009-03-14 24:00:00", "2009-03-14 17:60:09",
+          "2009-03-14 17:05:60", "20a9-03-14 17:05:09", "+009-03-14 17:05:09",
+          "2009-03-14 17:05:0x", "2009-03-14 17:05:09.123"}) {
+        StorageTime t = kept;
+        EXPECT_FALSE(ParseStorageDate(text, t)) << text;
+        EXPECT_EQ(t, kept) << text;
+    }
+}
+
+TEST_F(StorageDateTest, InvalidTimeFormatsEmpty)
+{
+    EXPECT_EQ(FormatStorageDate(StorageTime{}), "");
+}
+
+TEST_F(StorageDateTest, DropsMilliseconds)
+{
+    StorageTime t;
+    ASSERT_TRUE(ParseStorageDate("2009-03-14 17:05:09", t));
+    *t += std::chrono::milliseconds(999);
+    EXPECT_EQ(FormatStorageDate(t), "2009-03-14 17:05:09");
+}
+
+TEST_F(StorageDateTest, ClockCanBeReplaced)
+{
+    StorageTime fixed;
+    ASSERT_TRUE(ParseStorageDate("2009-03-14 17:05:09", fixed));
+    SetStorageClock([fixed] { return *fixed; });
+    EXPECT_EQ(StorageNowText(), "2009-03-14 17:05:09");
+    SetStorageClock({});
+    EXPECT_NE(StorageNowText(), "2009-03-14 17:05:09");
+}
+
+} // namespace
