@@ -1,0 +1,8 @@
+#include "dialogs/QuorvelSearchDialog.h"
+
+#include <wx/intl.h>
+
+QuorvelSearchDialog::QuorvelSearchDialog(wxWindow* parent)
+    : wxTextEntryDialog(parent, _("Search for text."), _("Search"), wxEmptyString, wxTextEntryDialogStyle)
+{
+}

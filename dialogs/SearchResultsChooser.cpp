@@ -1,0 +1,47 @@
+#include "dialogs/SearchResultsChooser.h"
+
+#include <wx/choicdlg.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+
+SearchResultsChooser::SearchResultsChooser(wxWindow* parent, const std::vector<std::string>& ids,
+                                           const std::vector<std::string>& titles, int count)
+{
+    const size_t n = std::min({static_cast<size_t>(std::max(count, 0)), ids.size(), titles.size()});
+    m_titles.reserve(n);
+    m_ids.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        m_titles.push_back(wxString::FromUTF8(titles[i]));
+        m_ids.push_back(wxString::FromUTF8(ids[i]));
+    }
+    std::vector<void*> data;
+    for (wxString& id : m_ids)
+        data.push_back(&id);
+    m_dialog = std::make_unique<wxSingleChoiceDialog>(parent, _("Choose note:"), _("Results"),
+                                                      static_cast<int>(n), m_titles.data(),
+                                                      data.empty() ? nullptr : data.data(),
+                                                      wxCHOICEDLG_STYLE);
+}
+
+SearchResultsChooser::~SearchResultsChooser() = default;
+
+int SearchResultsChooser::Run()
+{
+    return m_dialog ? m_dialog->ShowModal() : wxID_CANCEL;
+}
+
+wxString SearchResultsChooser::GetSelectedId() const
+{
+    if (!m_dialog)
+        return wxString();
+    if (auto* id = static_cast<const wxString*>(m_dialog->GetSelectionData()))
+        return *id;
+    // The data is copied out only by the OK button; a choice made by
+    // SetSelection (keyboard-less callers, tests) is read by its position.
+    const int selection = m_dialog->GetSelection();
+    if (selection < 0 || static_cast<size_t>(selection) >= m_ids.size())
+        return wxString();
+    return m_ids[selection];
+}
