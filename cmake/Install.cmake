@@ -1,0 +1,35 @@
+# Installation into a standard prefix and the Debian package.
+include(GNUInstallDirs)
+
+set(BRINDLET_DATA_DIR ${CMAKE_INSTALL_DATADIR}/brindlet)
+
+install(TARGETS brindlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET brindlet-syncd)
+  install(TARGETS brindlet-syncd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# Run-time files, exactly as the build lays them out beside the executable.
+install(DIRECTORY ${BRINDLET_RUNTIME_DIR}/art ${BRINDLET_RUNTIME_DIR}/help ${BRINDLET_RUNTIME_DIR}/language
+        DESTINATION ${BRINDLET_DATA_DIR})
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/brindlet.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/example.brindlet.Brindlet.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/art/brindlet.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+if(EXISTS ${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.1)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brindlet)
+set(CPACK_PACKAGE_VENDOR "Brindlet developers")
+set(CPACK_PACKAGE_CONTACT "Brindlet developers <hello@brindlet.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plain-text notes in a notepad file, synchronised on request")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.brindlet.example")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
