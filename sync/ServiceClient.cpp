@@ -1,0 +1,212 @@
+// The one source file that sees the generated serializers and the namespace map.
+#include "ServiceClient.h"
+
+#include "WireText.h"
+
+#include "soapH.h"
+#include "quorvel.nsmap"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace
+{
+
+const char* const kCaPath = "/etc/ssl/certs";
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+/// gSOAP takes negative time-outs as microseconds.
+int ToSoapTimeout(int ms)
+{
+    if (ms <= 0)
+        ms = 1;
+    return -ms * 1000;
+}
+
+/// The generated receivers accept a response element of any name in any
+/// namespace; this one insists on the operation's own, in "urn:quorvel".
+template <class Response>
+int ReceiveResponse(struct soap* soap, const char* tag, Response& out,
+                    Response* (*get)(struct soap*, Response*, const char*, const char*))
+{
+    if (soap_begin_recv(soap)
+        || soap_envelope_begin_in(soap)
+        || soap_recv_header(soap)
+        || soap_body_begin_in(soap))
+        return soap_closesock(soap);
+    if (soap_recv_fault(soap, 1))
+        return soap->error;
+    Response* response = get(soap, &out, tag, nullptr);
+    if (!response || soap->error)
+    {
+        const int rc = soap_recv_fault(soap, 0);
+        return rc != SOAP_OK ? rc : SOAP_TAG_MISMATCH;
+    }
+    if (soap_body_end_in(soap)
+        || soap_envelope_end_in(soap)
+        || soap_end_recv(soap))
+        return soap_closesock(soap);
+    return soap_closesock(soap);
+}
+
+} // namespace
+
+ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& limits)
+    : m_baseUrl(baseUrl)
+    , m_limits(limits)
+{
+    // Text goes to and from the runtime as UTF-8 untouched.
+    m_soap = soap_new1(SOAP_C_UTFSTRING);
+    if (!m_soap)
+    {
+        m_setupError = SOAP_EOM;
+        m_setupErrorText = "Out of memory";
+        return;
+    }
+    soap_set_namespaces(m_soap, namespaces);
+    if (StartsWithNoCase(m_baseUrl, "https://"))
+    {
+        static std::once_flag sslInit;
+        std::call_once(sslInit, [] { soap_ssl_init(); });
+        if (soap_ssl_client_context(m_soap, SOAP_SSL_DEFAULT, nullptr, nullptr, nullptr, kCaPath, nullptr))
+        {
+            m_setupError = m_soap->error;
+            char text[1024] = {};
+            soap_sprint_fault(m_soap, text, sizeof text);
+            m_setupErrorText = text;
+        }
+    }
+}
+
+ServiceClient::~ServiceClient()
+{
+    if (!m_soap)
+        return;
+    soap_destroy(m_soap);
+    soap_end(m_soap);
+    soap_free(m_soap);
+}
+
+int ServiceClient::Prepare()
+{
+    if (m_setupError)
+    {
+        m_lastError = m_setupErrorText;
+        return m_setupError;
+    }
+    m_soap->connect_timeout = ToSoapTimeout(m_limits.connectMs);
+    m_soap->send_timeout = ToSoapTimeout(m_limits.sendMs);
+    m_soap->recv_timeout = ToSoapTimeout(m_limits.receiveMs);
+    m_soap->transfer_timeout = ToSoapTimeout(m_limits.transferMs);
+    m_soap->recv_maxlength = m_limits.maxResponseBytes;
+    return 0;
+}
+
+int ServiceClient::Finish(int rc)
+{
+    if (rc == SOAP_OK && m_soap->error != SOAP_OK)
+        rc = m_soap->error;
+    if (rc != SOAP_OK)
+    {
+        char text[1024] = {};
+        soap_sprint_fault(m_soap, text, sizeof text);
+        m_lastError = text;
+        if (m_lastError.empty())
+            m_lastError = "SOAP error " + std::to_string(rc);
+    }
+    else
+    {
+        m_lastError.clear();
+    }
+    soap_destroy(m_soap);
+    soap_end(m_soap);
+    return rc;
+}
+
+int ServiceClient::GetVerApi(const std::string& version, std::string& result)
+{
+    if (const int rc = Prepare())
+        return rc;
+    const std::string endpoint = m_baseUrl + "/api/get_ver_api";
+    ns1__getVerApiResponse response;
+    int rc = soap_send_ns1__getVerApi(m_soap, endpoint.c_str(), nullptr, WithoutXmlControlChars(version));
+    if (rc == SOAP_OK)
+        rc = ReceiveResponse(m_soap, "ns1:getVerApiResponse", response, soap_get_ns1__getVerApiResponse);
+    rc = Finish(rc);
+    if (rc == SOAP_OK)
+        result = response.result;
+    return rc;
+}
+
+int ServiceClient::GetList(const std::string& login, const std::string& password,
+                           const std::string& extra, ListAnswer& answer)
+{
+    if (const int rc = Prepare())
+        return rc;
+    const std::string endpoint = m_baseUrl + "/api/get_list";
+    ns1__getListResponse response;
+    int rc = soap_send_ns1__getList(m_soap, endpoint.c_str(), nullptr, WithoutXmlControlChars(login),
+                                    WithoutXmlControlChars(password), WithoutXmlControlChars(extra));
+    if (rc == SOAP_OK)
+        rc = ReceiveResponse(m_soap, "ns1:getListResponse", response, soap_get_ns1__getListResponse);
+    rc = Finish(rc);
+    if (rc == SOAP_OK)
+    {
+        answer.result = response.result;
+        answer.extra1 = response.extra1;
+    }
+    return rc;
+}
+
+int ServiceClient::GetNote(const std::string& login, const std::string& password,
+                           const std::string& id, const std::string& extra, NoteAnswer& answer)
+{
+    if (const int rc = Prepare())
+        return rc;
+    const std::string endpoint = m_baseUrl + "/api/get_note";
+    ns1__getNoteResponse response;
+    int rc = soap_send_ns1__getNote(m_soap, endpoint.c_str(), nullptr, WithoutXmlControlChars(login),
+                                    WithoutXmlControlChars(password), WithoutXmlControlChars(id),
+                                    WithoutXmlControlChars(extra));
+    if (rc == SOAP_OK)
+        rc = ReceiveResponse(m_soap, "ns1:getNoteResponse", response, soap_get_ns1__getNoteResponse);
+    rc = Finish(rc);
+    if (rc == SOAP_OK)
+    {
+        answer.title = response.title;
+        answer.content = response.content;
+        answer.cat = response.cat;
+        answer.date = response.date;
+        answer.extra1 = response.extra1;
+    }
+    return rc;
+}
+
+int ServiceClient::SetNote(const NoteUpload& note, std::string& extra)
+{
+    if (const int rc = Prepare())
+        return rc;
+    const std::string endpoint = m_baseUrl + "/api/set_note";
+    ns1__setNoteResponse response;
+    int rc = soap_send_ns1__setNote(m_soap, endpoint.c_str(), nullptr,
+                                    WithoutXmlControlChars(note.login), WithoutXmlControlChars(note.password),
+                                    WithoutXmlControlChars(note.id), WithoutXmlControlChars(note.deleted),
+                                    WithoutXmlControlChars(note.title), WithoutXmlControlChars(note.content),
+                                    WithoutXmlControlChars(note.cat), WithoutXmlControlChars(note.date),
+                                    WithoutXmlControlChars(note.extra1));
+    if (rc == SOAP_OK)
+        rc = ReceiveResponse(m_soap, "ns1:setNoteResponse", response, soap_get_ns1__setNoteResponse);
+    rc = Finish(rc);
+    if (rc == SOAP_OK)
+        extra = response.extra;
+    return rc;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ServiceLimits.h"
+#include "WebService.h"
+
+#include <string>
+
+struct soap;
+
+/// The note web service over SOAP. One runtime context per object, created
+/// once and reused; every call leaves it clean. The endpoint of a call is the
+/// base address followed by the operation's path. "http://" and "https://"
+/// base addresses work; https peers are checked against the system's
+/// certificate store.
+class ServiceClient : public WebService
+{
+public:
+    explicit ServiceClient(const std::string& baseUrl, const ServiceLimits& limits = ServiceLimits());
+    ~ServiceClient() override;
+    ServiceClient(const ServiceClient&) = delete;
+    ServiceClient& operator=(const ServiceClient&) = delete;
+
+    int GetVerApi(const std::string& version, std::string& result) override;
+    int GetList(const std::string& login, const std::string& password,
+                const std::string& extra, ListAnswer& answer) override;
+    int GetNote(const std::string& login, const std::string& password,
+                const std::string& id, const std::string& extra, NoteAnswer& answer) override;
+    int SetNote(const NoteUpload& note, std::string& extra) override;
+    std::string GetLastError() const override { return m_lastError; }
+
+    const std::string& BaseUrl() const { return m_baseUrl; }
+
+private:
+    /// Applies limits before a call; 0 or the error that stops every call.
+    int Prepare();
+    /// Records the outcome of a call and frees what it allocated.
+    int Finish(int rc);
+
+    struct soap* m_soap = nullptr;
+    std::string m_baseUrl;
+    ServiceLimits m_limits;
+    int m_setupError = 0;
+    std::string m_setupErrorText;
+    std::string m_lastError;
+};

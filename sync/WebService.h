@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ServiceMessages.h"
+
+#include <string>
+
+/// The four operations of the note web service. Every call returns 0 on
+/// success or the SOAP runtime's non-zero error code; outputs are written
+/// only on success. All text is UTF-8.
+class WebService
+{
+public:
+    virtual ~WebService() = default;
+
+    virtual int GetVerApi(const std::string& version, std::string& result) = 0;
+    virtual int GetList(const std::string& login, const std::string& password,
+                        const std::string& extra, ListAnswer& answer) = 0;
+    virtual int GetNote(const std::string& login, const std::string& password,
+                        const std::string& id, const std::string& extra, NoteAnswer& answer) = 0;
+    virtual int SetNote(const NoteUpload& note, std::string& extra) = 0;
+
+    /// Readable reason of the last failed call ("" after a success).
+    virtual std::string GetLastError() const = 0;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+/// XML 1.0 cannot carry C0 control characters other than tab, LF and CR:
+/// returns the text without them, everything else unchanged.
+std::string WithoutXmlControlChars(const std::string& text);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PasswordHasher.h"
+#include "ServerStore.h"
+#include "ServiceMessages.h"
+
+#include <string>
+
+/// How the server answers, chosen on its command line.
+struct SyncServiceConfig
+{
+    /// Oldest client API version still accepted.
+    std::string minVersion = "1.1.0.0";
+    /// Shown by clients after the version check when not empty.
+    std::string message;
+    /// Unknown logins become accounts with the password they bring.
+    bool allowSignup = false;
+};
+
+/// The four operations on the server's store, free of SOAP. Operations that
+/// need an account return false with a fault text for the caller to send.
+class SyncService
+{
+public:
+    SyncService(ServerStore& store, PasswordHasher& hasher, const SyncServiceConfig& config);
+
+    std::string VersionAnswer(const std::string& version) const;
+    bool List(const std::string& login, const std::string& password, ListAnswer& answer, std::string& fault);
+    bool Fetch(const std::string& login, const std::string& password, const std::string& id,
+               NoteAnswer& answer, std::string& fault);
+    bool Store(const NoteUpload& note, std::string& fault);
+
+    /// Adds an account or replaces its password.
+    bool AddAccount(const std::string& login, const std::string& password, std::string& error);
+
+private:
+    bool Authenticate(const std::string& login, const std::string& password, std::string& fault);
+
+    ServerStore& m_store;
+    PasswordHasher& m_hasher;
+    SyncServiceConfig m_config;
+};
+
+/// True when the dotted version is at least the minimum, compared number by number.
+bool VersionAtLeast(const std::string& version, const std::string& minimum);
