@@ -24,12 +24,19 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
     });
 }
 
-/// gSOAP takes negative time-outs as microseconds.
+/// gSOAP takes negative socket time-outs as microseconds.
 int ToSoapTimeout(int ms)
 {
     if (ms <= 0)
         ms = 1;
     return -ms * 1000;
+}
+
+/// The whole-transfer bound is honoured only in whole seconds (a negative
+/// value is ignored by the runtime): round up.
+int ToTransferSeconds(int ms)
+{
+    return ms <= 1000 ? 1 : (ms + 999) / 1000;
 }
 
 /// The generated receivers accept a response element of any name in any
@@ -106,7 +113,7 @@ int ServiceClient::Prepare()
     m_soap->connect_timeout = ToSoapTimeout(m_limits.connectMs);
     m_soap->send_timeout = ToSoapTimeout(m_limits.sendMs);
     m_soap->recv_timeout = ToSoapTimeout(m_limits.receiveMs);
-    m_soap->transfer_timeout = ToSoapTimeout(m_limits.transferMs);
+    m_soap->transfer_timeout = ToTransferSeconds(m_limits.transferMs);
     m_soap->recv_maxlength = m_limits.maxResponseBytes;
     return 0;
 }

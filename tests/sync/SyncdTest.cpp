@@ -1,0 +1,72 @@
+// brindlet-syncd as a program: its command line, its start and its stop.
+#include "LocalSyncServer.h"
+#include "ServiceClient.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(Syncd, HelpPrintsUsage)
+{
+    std::string output;
+    EXPECT_EQ(RunSyncd({"--help"}, &output), 0);
+    EXPECT_NE(output.find("Usage: brindlet-syncd"), std::string::npos) << output;
+    EXPECT_NE(output.find("--add-account"), std::string::npos);
+}
+
+TEST(Syncd, BadCommandLinesAreRefused)
+{
+    TempDir dir;
+    const std::string db = dir.File("s.db");
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--port", "0"},                      // no database
+        {"--db", db},                         // nothing to do
+        {"--db", db, "--port", "65536"},
+        {"--db", db, "--port", "12x"},
+        {"--db", db, "--port"},
+        {"--db", db, "--add-account", ":pw"},
+        {"--db", db, "--add-account", "ala:"}, // empty password
+        {"--db", db, "--frobnicate"},
+    };
+    for (const auto& args : bad)
+    {
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        EXPECT_NE(RunSyncd(args), 0) << joined;
+    }
+}
+
+TEST(Syncd, AccountPasswordCanComeFromStandardInput)
+{
+    TempDir dir;
+    const std::string db = dir.File("s.db");
+    ASSERT_EQ(RunSyncd({"--db", db, "--add-account", "ala"}, nullptr, "hasło: z dwukropkiem\n"), 0);
+    EXPECT_EQ(ReadFileBytes(db).find("hasło"), std::string::npos) << "no password in clear in the file";
+}
+
+TEST(Syncd, StopsOnSigtermAndFreesItsPort)
+{
+    int port = 0;
+    {
+        LocalSyncServer server;
+        ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
+        port = server.Port();
+    }
+    ServiceLimits limits;
+    limits.connectMs = 2000;
+    ServiceClient client("http://127.0.0.1:" + std::to_string(port), limits);
+    std::string result;
+    EXPECT_NE(client.GetVerApi("ver@1.1.0.0", result), 0) << "nobody listens any more";
+}
+
+TEST(Syncd, RefusesAnUnusableDatabasePath)
+{
+    TempDir dir;
+    EXPECT_NE(RunSyncd({"--db", dir.File("missing/folder/s.db"), "--port", "0"}), 0);
+}
+
+} // namespace
