@@ -65,6 +65,18 @@ int ReceiveResponse(struct soap* soap, const char* tag, Response& out,
     return soap_closesock(soap);
 }
 
+/// The runtime's own header writer, wrapped so the request does not offer
+/// compression: the contract uses none, and a compressed reply would slip
+/// past the size bound while it expands.
+int (*g_writeHeader)(struct soap*, const char*, const char*) = nullptr;
+
+int WriteHeaderWithoutCompression(struct soap* soap, const char* key, const char* value)
+{
+    if (key && std::string(key) == "Accept-Encoding")
+        return SOAP_OK;
+    return g_writeHeader(soap, key, value);
+}
+
 } // namespace
 
 ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& limits)
@@ -80,6 +92,9 @@ ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& li
         return;
     }
     soap_set_namespaces(m_soap, namespaces);
+    m_soap->socket_flags = MSG_NOSIGNAL;
+    g_writeHeader = m_soap->fposthdr;
+    m_soap->fposthdr = WriteHeaderWithoutCompression;
     if (StartsWithNoCase(m_baseUrl, "https://"))
     {
         static std::once_flag sslInit;

@@ -26,6 +26,7 @@ TEST(ServiceClientWire, SetNoteRequestMatchesTheContract)
     EXPECT_NE(head.find("\r\nSOAPAction: \"urn:quorvel#setNote\"\r\n"), std::string::npos) << head;
     EXPECT_NE(head.find("\r\nContent-Type: text/xml; charset=utf-8\r\n"), std::string::npos) << head;
     EXPECT_NE(head.find("\r\nConnection: close\r\n"), std::string::npos) << head;
+    EXPECT_EQ(head.find("Accept-Encoding"), std::string::npos) << "no compression offered";
     EXPECT_NE(head.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos) << head;
 
     // Namespaces in the contract's order, unqualified parts in table order,
