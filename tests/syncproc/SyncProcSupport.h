@@ -1,0 +1,160 @@
+#pragma once
+
+#include "LocalSyncServer.h"
+#include "TempDir.h"
+#include "app/QuorvelConfig.h"
+#include "store/NotepadDb.h"
+#include "sync/SyncUserInterface.h"
+#include "sync/Synchronizer.h"
+#include "sync/WebService.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+/// Records what a run shows and answers questions with a fixed reply.
+class RecordingUi : public SyncUserInterface
+{
+public:
+    struct Box
+    {
+        wxString text;
+        wxString caption;
+        bool whileBusy;
+    };
+
+    bool AskYesNo(const wxString& text, const wxString& caption) override;
+    void ShowMessage(const wxString& text, const wxString& caption) override;
+    void BeginBusy(const wxString& text) override;
+    void EndBusy() override;
+    void OpenAddress(const wxString& address) override;
+
+    bool answer = true;
+    std::vector<Box> questions;
+    std::vector<Box> messages;
+    std::vector<wxString> addresses;
+    std::vector<wxString> busyTexts;
+    int busyDepth = 0;
+    int busyEnds = 0;
+};
+
+/// Passes every call to a real client, records it, and can replace the
+/// answers a real server cannot be made to give.
+class SpyService : public WebService
+{
+public:
+    explicit SpyService(std::unique_ptr<WebService> inner) : m_inner(std::move(inner)) {}
+
+    int GetVerApi(const std::string& version, std::string& result) override;
+    int GetList(const std::string& login, const std::string& password, const std::string& extra,
+                ListAnswer& answer) override;
+    int GetNote(const std::string& login, const std::string& password, const std::string& id,
+                const std::string& extra, NoteAnswer& answer) override;
+    int SetNote(const NoteUpload& note, std::string& extra) override;
+    std::string GetLastError() const override { return m_inner->GetLastError(); }
+
+    /// Operation names in call order ("getVerApi", "getList", "getNote", "setNote").
+    std::vector<std::string> calls;
+    std::vector<std::string> versionsSent;
+    std::vector<std::string> reportsSent;
+    std::vector<std::string> fetchedIds;
+    std::vector<NoteUpload> uploads;
+
+    /// Replaces the version answer when set.
+    std::optional<std::string> versionAnswer;
+    /// Replaces extra1 of a successful getList when set.
+    std::optional<std::string> listExtra1;
+    /// getNote of these ids fails; its answer fields are filled with junk first,
+    /// as a half-read response would leave them.
+    std::set<std::string> failingNotes;
+
+    int Count(const std::string& operation) const;
+
+private:
+    std::unique_ptr<WebService> m_inner;
+};
+
+/// A time text a fixed number of seconds after a base instant.
+std::string TimeText(int secondsAfterBase);
+
+/// The test clock behind StorageNow: starts at the base instant, moves only when told.
+class TestClock
+{
+public:
+    TestClock();
+    ~TestClock();
+    void Advance(int seconds) { m_now += std::chrono::seconds(seconds); }
+    std::string NowText() const;
+
+private:
+    std::chrono::system_clock::time_point m_now;
+};
+
+/// Settings in a temp folder, installed as theConfig.
+class ScopedConfig
+{
+public:
+    explicit ScopedConfig(const TempDir& dir);
+    ~ScopedConfig();
+    QuorvelConfig& Get() { return *m_config; }
+
+private:
+    std::unique_ptr<QuorvelConfig> m_config;
+};
+
+/// One notepad with its synchronizer against a server address.
+struct Client
+{
+    Client(const std::string& path, const std::string& baseUrl, const std::string& login,
+           const std::string& password);
+
+    bool Run(bool interactive = false) { return synchronizer->Synchronize(interactive); }
+
+    /// Stores a note with `updated` (and `date`) at the given time text.
+    void Put(const std::string& id, const std::string& subject, const std::string& text,
+             const std::string& time, bool deleted = false, const std::string& category = "0");
+    /// The whole row; nullopt when the id is unknown.
+    std::optional<Entry> Get(const std::string& id);
+    /// Live notes: id -> subject + "\n" + text.
+    std::map<std::string, std::string> LiveNotes();
+
+    NotepadDb db;
+    RecordingUi ui;
+    SpyService* spy = nullptr;
+    std::unique_ptr<Synchronizer> synchronizer;
+};
+
+/// What the server holds for one note.
+struct RemoteNote
+{
+    std::string date;
+    std::string deleted;
+    std::string title;
+    std::string content;
+    std::string cat;
+};
+
+/// Direct access to the server's notes of one account, bypassing any notepad.
+class ServerView
+{
+public:
+    ServerView(const std::string& baseUrl, const std::string& login, const std::string& password);
+
+    void Put(const std::string& id, const std::string& date, const std::string& deleted,
+             const std::string& title, const std::string& content, const std::string& cat = "0");
+    std::map<std::string, RemoteNote> Notes();
+
+private:
+    std::unique_ptr<WebService> m_client;
+    std::string m_login;
+    std::string m_password;
+};
+
+/// Loopback limits for tests: failures show in seconds, not minutes.
+std::unique_ptr<WebService> MakeTestClient(const std::string& baseUrl);

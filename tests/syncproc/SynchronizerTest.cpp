@@ -1,0 +1,577 @@
+// The synchronisation run against the local sync server over loopback HTTP,
+// one case per rule; a spy around the real client supplies the answers the
+// server cannot be made to give.
+#include "SyncProcSupport.h"
+
+#include "store/StorageDate.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include <memory>
+
+namespace {
+
+wxInitializer g_wx;
+
+const char* const kLogin = "ala";
+const char* const kPassword = "kot123";
+const char* const kNone = "<none>";
+
+LocalSyncServer::Options OneAccount()
+{
+    LocalSyncServer::Options options;
+    options.accounts = {{kLogin, kPassword}};
+    return options;
+}
+
+class SynchronizerTest : public testing::Test
+{
+protected:
+    void SetUp() override { Use(OneAccount()); }
+
+    /// (Re)starts the server with options and a fresh notepad against it.
+    void Use(const LocalSyncServer::Options& options)
+    {
+        m_client.reset();
+        m_remote.reset();
+        m_server = std::make_unique<LocalSyncServer>(options);
+        ASSERT_TRUE(m_server->IsRunning()) << m_server->ErrorText();
+        const std::string file = "notes" + std::to_string(++m_notepads) + ".dry";
+        m_client = std::make_unique<Client>(m_dir.File(file), m_server->BaseUrl(), kLogin, kPassword);
+        m_remote = std::make_unique<ServerView>(m_server->BaseUrl(), kLogin, kPassword);
+    }
+
+    Client& C() { return *m_client; }
+    SpyService& Spy() { return *m_client->spy; }
+    RecordingUi& Ui() { return m_client->ui; }
+
+    TempDir m_dir;
+    ScopedConfig m_config{m_dir};
+    TestClock m_clock;
+    std::unique_ptr<LocalSyncServer> m_server;
+    std::unique_ptr<Client> m_client;
+    std::unique_ptr<ServerView> m_remote;
+    int m_notepads = 0;
+};
+
+// --- One note, every combination of the conflict rule -----------------------
+
+struct RuleCase
+{
+    const char* name;
+    // Local side: no row when localTime is kNone.
+    const char* localTime;
+    bool localDeleted;
+    // Remote side: no note when remoteDate is kNone.
+    const char* remoteDate;
+    const char* remoteDeleted;
+    // Expected calls for the note.
+    int getNotes;
+    int setNotes;
+    // Expected local row afterwards (text kNone: no row).
+    const char* localTextAfter;
+    bool localDeletedAfter;
+    // Expected server note afterwards (content kNone: no note).
+    const char* remoteContentAfter;
+    const char* remoteDeletedAfter;
+};
+
+std::ostream& operator<<(std::ostream& out, const RuleCase& c)
+{
+    return out << c.name;
+}
+
+const std::string kOld = "2021-06-01 11:00:00";   // an hour before the test clock
+const std::string kNewer = "2021-06-01 11:30:00";
+
+const RuleCase kRuleCases[] = {
+    {"OnlyLocalLiveIsUploaded", "old", false, kNone, "", 0, 1, "local", false, "local", "0"},
+    {"OnlyLocalDeletedStaysHome", "old", true, kNone, "", 0, 0, "", true, kNone, ""},
+    {"OnlyRemoteLiveIsDownloaded", kNone, false, "old", "0", 1, 0, "remote", false, "remote", "0"},
+    {"OnlyRemoteDeletedIsStoredDeleted", kNone, false, "old", "1", 1, 0, "remote", true, "remote", "1"},
+    {"NewerRemoteWins", "old", false, "newer", "0", 1, 0, "remote", false, "remote", "0"},
+    {"NewerLocalIsUploaded", "newer", false, "old", "0", 0, 1, "local", false, "local", "0"},
+    {"EqualTimesTransferNothing", "old", false, "old", "0", 0, 0, "local", false, "remote", "0"},
+    {"RemoteDeletionWinsOverNewerLocal", "newer", false, "old", "1", 0, 0, "", true, "remote", "1"},
+    {"BothDeletedTransferNothing", "old", true, "old", "1", 0, 0, "", true, "remote", "1"},
+    {"LocalDeletionIsSentWithEmptyContent", "old", true, "newer", "0", 0, 1, "", true, "", "1"},
+    {"UnparsableRemoteDateUploadsLocal", "old", false, "yesterday", "0", 0, 1, "local", false, "local", "0"},
+};
+
+std::string Resolve(const char* time)
+{
+    const std::string text = time;
+    if (text == "old")
+        return kOld;
+    if (text == "newer")
+        return kNewer;
+    return text;
+}
+
+class ConflictRule : public SynchronizerTest, public testing::WithParamInterface<RuleCase>
+{
+};
+
+TEST_P(ConflictRule, OneNote)
+{
+    const RuleCase& c = GetParam();
+    const bool hasLocal = std::string(c.localTime) != kNone;
+    const bool hasRemote = std::string(c.remoteDate) != kNone;
+    if (hasLocal)
+        C().Put("n1", "Subject", c.localDeleted ? "" : "local", Resolve(c.localTime), c.localDeleted, "1");
+    if (hasRemote)
+        m_remote->Put("n1", Resolve(c.remoteDate), c.remoteDeleted, "Subject", "remote", "1");
+
+    EXPECT_TRUE(C().Run());
+
+    EXPECT_EQ(Spy().Count("getNote"), c.getNotes);
+    EXPECT_EQ(Spy().Count("setNote"), c.setNotes);
+
+    const std::optional<Entry> local = C().Get("n1");
+    if (std::string(c.localTextAfter) == kNone)
+    {
+        EXPECT_FALSE(local.has_value());
+    }
+    else
+    {
+        ASSERT_TRUE(local.has_value());
+        EXPECT_EQ(local->text, c.localTextAfter);
+        EXPECT_EQ(local->deleted, c.localDeletedAfter);
+        EXPECT_EQ(local->subject, "Subject");
+        EXPECT_EQ(local->category, "1");
+    }
+
+    const auto remote = m_remote->Notes();
+    const auto found = remote.find("n1");
+    if (std::string(c.remoteContentAfter) == kNone)
+    {
+        EXPECT_EQ(found, remote.end());
+    }
+    else
+    {
+        ASSERT_NE(found, remote.end());
+        EXPECT_EQ(found->second.content, c.remoteContentAfter);
+        EXPECT_EQ(found->second.deleted, c.remoteDeletedAfter);
+    }
+    EXPECT_TRUE(Ui().messages.empty());
+    EXPECT_EQ(Ui().busyDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ConflictRule, testing::ValuesIn(kRuleCases),
+                         [](const testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+
+// --- Details of single rules -------------------------------------------------
+
+TEST_F(SynchronizerTest, EmptyServerListUploadsEveryLiveNoteAndSetsSynch)
+{
+    C().Put("a", "Alpha", "Zażółć gęślą jaźń", kOld, false, "1");
+    C().Put("b", "Beta", "second", kNewer);
+    C().Put("c", "Gamma", "", kOld, true);
+    ASSERT_EQ(C().db.GetSynch(), "");
+
+    EXPECT_TRUE(C().Run());
+
+    EXPECT_EQ(Spy().calls, (std::vector<std::string>{"getVerApi", "getList", "setNote", "setNote"}));
+    ASSERT_EQ(Spy().uploads.size(), 2u);
+    // In subject order, every part from the stored row.
+    const NoteUpload& alpha = Spy().uploads[0];
+    EXPECT_EQ(alpha.login, kLogin);
+    EXPECT_EQ(alpha.password, kPassword);
+    EXPECT_EQ(alpha.id, "a");
+    EXPECT_EQ(alpha.deleted, "0");
+    EXPECT_EQ(alpha.title, "Alpha");
+    EXPECT_EQ(alpha.content, "Zażółć gęślą jaźń");
+    EXPECT_EQ(alpha.cat, "1");
+    EXPECT_EQ(alpha.date, kOld);
+    EXPECT_EQ(alpha.extra1, "");
+    EXPECT_EQ(Spy().uploads[1].id, "b");
+
+    const auto remote = m_remote->Notes();
+    ASSERT_EQ(remote.size(), 2u);
+    EXPECT_EQ(remote.at("a").content, "Zażółć gęślą jaźń");
+    EXPECT_EQ(remote.at("b").date, kNewer);
+    EXPECT_EQ(C().db.GetSynch(), m_clock.NowText());
+}
+
+TEST_F(SynchronizerTest, VersionAndClientReportAreSentAsAgreed)
+{
+    m_config.Get().SetInt(INT_LANGUAGE, 0);
+    C().db.SetSynch("2020-02-02 02:02:02");
+
+    EXPECT_TRUE(C().Run());
+
+    EXPECT_EQ(Spy().versionsSent, (std::vector<std::string>{"ver@1.1.0.0"}));
+    EXPECT_EQ(Spy().reportsSent,
+              (std::vector<std::string>{"today@" + m_clock.NowText() + "@synch@2020-02-02 02:02:02@lang@0"}));
+}
+
+TEST_F(SynchronizerTest, DownloadedNoteTakesTheListDateAndEveryField)
+{
+    m_remote->Put("r1", kNewer, "0", "Tytuł zdalny", "treść", "1");
+
+    EXPECT_TRUE(C().Run());
+
+    const std::optional<Entry> local = C().Get("r1");
+    ASSERT_TRUE(local.has_value());
+    EXPECT_EQ(local->subject, "Tytuł zdalny");
+    EXPECT_EQ(local->text, "treść");
+    EXPECT_EQ(local->category, "1");
+    EXPECT_EQ(local->GetDateText(), kNewer);
+    EXPECT_EQ(local->GetUpdatedText(), kNewer);
+    EXPECT_FALSE(local->deleted);
+    // The note now agrees: a second run moves nothing.
+    Spy().calls.clear();
+    EXPECT_TRUE(C().Run());
+    EXPECT_EQ(Spy().calls, (std::vector<std::string>{"getVerApi", "getList"}));
+}
+
+TEST_F(SynchronizerTest, RemoteDeletionTouchesTheLocalNote)
+{
+    C().Put("n1", "S", "text", kOld);
+    m_remote->Put("n1", kOld, "1", "S", "");
+
+    EXPECT_TRUE(C().Run());
+
+    const std::optional<Entry> local = C().Get("n1");
+    ASSERT_TRUE(local.has_value());
+    EXPECT_TRUE(local->deleted);
+    EXPECT_EQ(local->text, "");
+    EXPECT_EQ(local->GetUpdatedText(), m_clock.NowText());
+}
+
+TEST_F(SynchronizerTest, LocalDeletionIsSentOnceAndLeavesTheRowAlone)
+{
+    C().Put("n1", "Title", "", kOld, true, "1");
+    m_remote->Put("n1", kNewer, "0", "Title", "still here");
+
+    EXPECT_TRUE(C().Run());
+
+    ASSERT_EQ(Spy().uploads.size(), 1u);
+    const NoteUpload& sent = Spy().uploads[0];
+    EXPECT_EQ(sent.deleted, "1");
+    EXPECT_EQ(sent.content, "");
+    EXPECT_EQ(sent.title, "Title");
+    EXPECT_EQ(sent.cat, "1");
+    EXPECT_EQ(sent.date, kOld);
+    const std::optional<Entry> local = C().Get("n1");
+    ASSERT_TRUE(local.has_value());
+    EXPECT_TRUE(local->deleted);
+    EXPECT_EQ(local->GetUpdatedText(), kOld);
+}
+
+TEST_F(SynchronizerTest, EveryNoteOfALargeNotepadTakesPart)
+{
+    // More notes than one listing page: older server copies must never be
+    // fetched over newer local rows, and every local note must go up.
+    const int count = 250;
+    for (int i = 0; i < count; ++i)
+    {
+        char id[16];
+        std::snprintf(id, sizeof id, "n%03d", i);
+        C().Put(id, std::string("S") + id, std::string("local ") + id, kNewer);
+        m_remote->Put(id, kOld, "0", std::string("S") + id, "server");
+    }
+
+    EXPECT_TRUE(C().Run());
+
+    EXPECT_EQ(Spy().Count("getNote"), 0);
+    EXPECT_EQ(Spy().Count("setNote"), count);
+    const auto remote = m_remote->Notes();
+    ASSERT_EQ(remote.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(remote.at("n249").content, "local n249");
+    EXPECT_EQ(C().Get("n249")->text, "local n249");
+}
+
+TEST_F(SynchronizerTest, FailedGetNoteWritesNothingAndTheRunGoesOn)
+{
+    C().Put("b", "B", "local b", kOld);
+    m_remote->Put("a", kNewer, "0", "A", "remote a");
+    m_remote->Put("b", kNewer, "0", "B", "remote b");
+    m_remote->Put("c", kNewer, "0", "C", "remote c");
+    m_remote->Put("d", kNewer, "0", "D", "remote d");
+    Spy().failingNotes = {"b", "d"};
+
+    EXPECT_TRUE(C().Run());
+
+    EXPECT_EQ(Spy().fetchedIds, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(C().Get("a")->text, "remote a");
+    EXPECT_EQ(C().Get("b")->text, "local b");
+    EXPECT_EQ(C().Get("b")->GetUpdatedText(), kOld);
+    EXPECT_EQ(C().Get("c")->text, "remote c");
+    EXPECT_FALSE(C().Get("d").has_value());
+    // Nothing was sent for the note that could not be fetched either.
+    EXPECT_EQ(Spy().Count("setNote"), 0);
+}
+
+// --- Version check, messages, off-line, reachability --------------------------
+
+struct VersionCase
+{
+    const char* name;
+    bool interactive;
+    bool answer;
+};
+
+std::ostream& operator<<(std::ostream& out, const VersionCase& c)
+{
+    return out << c.name;
+}
+
+class OldVersion : public SynchronizerTest, public testing::WithParamInterface<VersionCase>
+{
+};
+
+TEST_P(OldVersion, StopsBeforeAnyNoteIsRead)
+{
+    LocalSyncServer::Options options = OneAccount();
+    options.minVersion = "9.0.0.0";
+    Use(options);
+    C().Put("n1", "S", "text", kOld);
+    Ui().answer = GetParam().answer;
+
+    EXPECT_FALSE(C().Run(GetParam().interactive));
+
+    EXPECT_EQ(Spy().calls, (std::vector<std::string>{"getVerApi"}));
+    ASSERT_EQ(Ui().questions.size(), 1u);
+    EXPECT_EQ(Ui().questions[0].caption, "Update");
+    EXPECT_EQ(Ui().questions[0].text, "You are using old version.\nDo you want to download new version?");
+    EXPECT_FALSE(Ui().questions[0].whileBusy);
+    if (GetParam().answer)
+        EXPECT_EQ(Ui().addresses, (std::vector<wxString>{"http://www.brindlet.example/help/download"}));
+    else
+        EXPECT_TRUE(Ui().addresses.empty());
+    EXPECT_TRUE(Ui().busyTexts.empty());
+    EXPECT_TRUE(C().synchronizer->IsServerReachable());
+    EXPECT_EQ(C().db.GetSynch(), "");
+    EXPECT_TRUE(m_remote->Notes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OldVersion,
+                         testing::Values(VersionCase{"SilentYes", false, true}, VersionCase{"SilentNo", false, false},
+                                         VersionCase{"InteractiveYes", true, true},
+                                         VersionCase{"InteractiveNo", true, false}),
+                         [](const testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
+
+TEST_F(SynchronizerTest, PairsAfterAnOldVersionAreNotRead)
+{
+    Spy().versionAnswer = "message@first@ver@0@message@never shown";
+
+    EXPECT_FALSE(C().Run(false));
+
+    ASSERT_EQ(Ui().messages.size(), 1u);
+    EXPECT_EQ(Ui().messages[0].text, "first");
+    EXPECT_EQ(Ui().questions.size(), 1u);
+}
+
+TEST_F(SynchronizerTest, OtherVersionValuesLetTheRunGoOn)
+{
+    Spy().versionAnswer = "ver@2@date@2021-01-01 00:00:00@unknown@x";
+    EXPECT_TRUE(C().Run(false));
+    EXPECT_TRUE(Ui().questions.empty());
+    EXPECT_TRUE(Ui().messages.empty());
+}
+
+TEST_F(SynchronizerTest, ServerMessagesShowInSilentRunsAndTheRunGoesOn)
+{
+    LocalSyncServer::Options options = OneAccount();
+    options.message = "Przerwa techniczna o 22:00";
+    Use(options);
+    Spy().listExtra1 = "message@Lista gotowa@other@x@message@";
+    C().Put("n1", "S", "text", kOld);
+
+    EXPECT_TRUE(C().Run(false));
+
+    ASSERT_EQ(Ui().messages.size(), 2u);
+    EXPECT_EQ(Ui().messages[0].text, "Przerwa techniczna o 22:00");
+    EXPECT_EQ(Ui().messages[0].caption, "Message");
+    EXPECT_FALSE(Ui().messages[0].whileBusy);
+    EXPECT_EQ(Ui().messages[1].text, "Lista gotowa");
+    EXPECT_EQ(Ui().messages[1].caption, "Message");
+    EXPECT_TRUE(Ui().messages[1].whileBusy);
+    EXPECT_EQ(Spy().Count("setNote"), 1);
+}
+
+TEST_F(SynchronizerTest, OfflineSilentRunDoesNothing)
+{
+    m_config.Get().SetBool(BOOL_WORK_OFFLINE, true);
+    C().Put("n1", "S", "text", kOld);
+
+    EXPECT_FALSE(C().Run(false));
+
+    EXPECT_TRUE(Spy().calls.empty());
+    EXPECT_TRUE(Ui().questions.empty());
+    EXPECT_TRUE(m_config.Get().GetBool(BOOL_WORK_OFFLINE));
+}
+
+TEST_F(SynchronizerTest, OfflineInteractiveRunAsksAndGoesOnAfterYes)
+{
+    m_config.Get().SetBool(BOOL_WORK_OFFLINE, true);
+    C().Put("n1", "S", "text", kOld);
+
+    EXPECT_TRUE(C().Run(true));
+
+    ASSERT_EQ(Ui().questions.size(), 1u);
+    EXPECT_EQ(Ui().questions[0].text, "You are working in off-line mode.\nDo you want to turn to on-line mode?");
+    EXPECT_EQ(Ui().questions[0].caption, "Message");
+    EXPECT_FALSE(m_config.Get().GetBool(BOOL_WORK_OFFLINE));
+    EXPECT_EQ(Spy().Count("setNote"), 1);
+}
+
+TEST_F(SynchronizerTest, OfflineInteractiveRunStopsAfterNo)
+{
+    m_config.Get().SetBool(BOOL_WORK_OFFLINE, true);
+    Ui().answer = false;
+
+    EXPECT_FALSE(C().Run(true));
+
+    EXPECT_EQ(Ui().questions.size(), 1u);
+    EXPECT_TRUE(Spy().calls.empty());
+    EXPECT_TRUE(m_config.Get().GetBool(BOOL_WORK_OFFLINE));
+}
+
+TEST_F(SynchronizerTest, MissingLoginOrPasswordEndsTheRunQuietly)
+{
+    for (const auto& [login, password] : {std::make_pair("", "kot123"), std::make_pair("ala", "")})
+    {
+        ASSERT_TRUE(C().db.SetAccount(login, password, true));
+        EXPECT_FALSE(C().Run(true)) << login << "/" << password;
+        EXPECT_TRUE(Spy().calls.empty());
+        EXPECT_TRUE(Ui().messages.empty());
+    }
+}
+
+TEST_F(SynchronizerTest, UnreachableServerEndsLaterInteractiveRunsAtOnce)
+{
+    const std::string address = m_server->BaseUrl();
+    m_server.reset();  // nothing listens there any more
+    Client client(m_dir.File("other.dry"), address, kLogin, kPassword);
+
+    EXPECT_FALSE(client.Run(true));
+    EXPECT_FALSE(client.synchronizer->IsServerReachable());
+    ASSERT_EQ(client.ui.messages.size(), 1u);
+    EXPECT_EQ(client.ui.messages[0].text, "Error connecting to server.");
+    EXPECT_EQ(client.ui.messages[0].caption, "Synchronization");
+    EXPECT_TRUE(client.ui.busyTexts.empty());
+
+    client.spy->calls.clear();
+    EXPECT_FALSE(client.Run(true));
+    EXPECT_TRUE(client.spy->calls.empty());
+    EXPECT_EQ(client.ui.messages.size(), 1u);
+
+    // Silent runs still try, and say nothing when they fail.
+    EXPECT_FALSE(client.Run(false));
+    EXPECT_EQ(client.spy->calls, (std::vector<std::string>{"getVerApi"}));
+    EXPECT_EQ(client.ui.messages.size(), 1u);
+}
+
+/// A service whose server can be taken away and brought back.
+class SwitchableService : public WebService
+{
+public:
+    SwitchableService(std::unique_ptr<WebService> up, std::unique_ptr<WebService> down)
+        : m_up(std::move(up)), m_down(std::move(down))
+    {
+    }
+    bool serverDown = true;
+    int calls = 0;
+
+    int GetVerApi(const std::string& version, std::string& result) override
+    {
+        ++calls;
+        return Current().GetVerApi(version, result);
+    }
+    int GetList(const std::string& l, const std::string& p, const std::string& e, ListAnswer& a) override
+    {
+        ++calls;
+        return Current().GetList(l, p, e, a);
+    }
+    int GetNote(const std::string& l, const std::string& p, const std::string& i, const std::string& e,
+                NoteAnswer& a) override
+    {
+        ++calls;
+        return Current().GetNote(l, p, i, e, a);
+    }
+    int SetNote(const NoteUpload& n, std::string& e) override
+    {
+        ++calls;
+        return Current().SetNote(n, e);
+    }
+    std::string GetLastError() const override { return ""; }
+
+private:
+    WebService& Current() { return serverDown ? *m_down : *m_up; }
+    std::unique_ptr<WebService> m_up;
+    std::unique_ptr<WebService> m_down;
+};
+
+TEST_F(SynchronizerTest, ASilentRunThatReachesTheServerAgainClearsTheMark)
+{
+    auto service = std::make_unique<SwitchableService>(MakeTestClient(m_server->BaseUrl()),
+                                                       MakeTestClient("http://127.0.0.1:1"));
+    SwitchableService& switchable = *service;
+    Synchronizer sync(&C().db, &Ui(), std::move(service), "");
+
+    EXPECT_FALSE(sync.Synchronize(false));
+    EXPECT_FALSE(sync.IsServerReachable());
+    EXPECT_TRUE(Ui().messages.empty());
+
+    switchable.serverDown = false;
+    switchable.calls = 0;
+    EXPECT_FALSE(sync.Synchronize(true));
+    EXPECT_EQ(switchable.calls, 0);
+
+    EXPECT_TRUE(sync.Synchronize(false));
+    EXPECT_TRUE(sync.IsServerReachable());
+    EXPECT_TRUE(sync.Synchronize(true));
+    EXPECT_TRUE(Ui().messages.empty());
+}
+
+TEST_F(SynchronizerTest, FailedListIsReportedOnlyInInteractiveRuns)
+{
+    ASSERT_TRUE(C().db.SetAccount(kLogin, "wrong", true));
+    for (bool interactive : {false, true})
+    {
+        Ui().messages.clear();
+        EXPECT_FALSE(C().Run(interactive));
+        if (interactive)
+        {
+            ASSERT_EQ(Ui().messages.size(), 1u);
+            EXPECT_EQ(Ui().messages[0].text, "Error occured when synchronization.");
+            EXPECT_EQ(Ui().messages[0].caption, "Error");
+            EXPECT_TRUE(Ui().messages[0].whileBusy);
+        }
+        else
+        {
+            EXPECT_TRUE(Ui().messages.empty());
+        }
+        EXPECT_EQ(C().db.GetSynch(), "");
+        EXPECT_EQ(Ui().busyDepth, 0);
+    }
+    EXPECT_EQ(Ui().busyEnds, 2);
+}
+
+TEST_F(SynchronizerTest, UnreadableNotepadIsReportedInSilentRunsToo)
+{
+    ASSERT_TRUE(C().db.Execute("DROP TABLE entries"));
+
+    EXPECT_FALSE(C().Run(false));
+
+    ASSERT_EQ(Ui().messages.size(), 1u);
+    EXPECT_EQ(Ui().messages[0].caption, "GetEntries failed!");
+    EXPECT_NE(Ui().messages[0].text.Find("entries"), wxNOT_FOUND) << Ui().messages[0].text;
+    EXPECT_EQ(Spy().calls, (std::vector<std::string>{"getVerApi"}));
+    EXPECT_EQ(Ui().busyDepth, 0);
+    EXPECT_EQ(Ui().busyEnds, 1);
+}
+
+TEST_F(SynchronizerTest, BusyWindowSpansTheRunFromTheListOn)
+{
+    C().Put("n1", "S", "text", kOld);
+    EXPECT_TRUE(C().Run(true));
+    EXPECT_EQ(Ui().busyTexts, (std::vector<wxString>{"Synchronization, please wait..."}));
+    EXPECT_EQ(Ui().busyDepth, 0);
+    EXPECT_EQ(Ui().busyEnds, 1);
+}
+
+} // namespace
