@@ -33,6 +33,54 @@ int DaysInMonth(int year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+long long DaysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = static_cast<int>(year - era * 400);
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+bool SameLocalTime(std::time_t t, const std::tm& wanted)
+{
+    std::tm local{};
+    return localtime_r(&t, &local) && local.tm_year == wanted.tm_year
+           && local.tm_mon == wanted.tm_mon && local.tm_mday == wanted.tm_mday
+           && local.tm_hour == wanted.tm_hour && local.tm_min == wanted.tm_min
+           && local.tm_sec == wanted.tm_sec;
+}
+
+// The local time's UTC offset at t.
+long UtcOffset(std::time_t t)
+{
+    std::tm local{};
+    return localtime_r(&t, &local) ? local.tm_gmtoff : 0;
+}
+
+// Local fields to a time. mktime re-reads the zone file on every call (a stat
+// per note when a list of 100,000 is read), so the offset is looked up with
+// localtime_r instead and the answer checked; mktime handles what fails the
+// check (a time inside a daylight-saving gap).
+bool LocalToTime(std::tm local, std::time_t& result)
+{
+    const std::time_t asUtc = static_cast<std::time_t>(
+        DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400
+        + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    std::time_t guess = asUtc - UtcOffset(asUtc);
+    guess = asUtc - UtcOffset(guess);
+    if (SameLocalTime(guess, local)) {
+        result = guess;
+        return true;
+    }
+    local.tm_isdst = -1; // let the time zone rules decide
+    const std::tm wanted = local;
+    result = std::mktime(&local);
+    return result != static_cast<std::time_t>(-1) || SameLocalTime(result, wanted);
+}
+
 } // namespace
 
 std::string FormatStorageDate(const StorageTime& time)
@@ -72,9 +120,8 @@ bool ParseStorageDate(const std::string& text, StorageTime& time)
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
-    local.tm_isdst = -1; // let the time zone rules decide
-    const std::time_t t = std::mktime(&local);
-    if (t == static_cast<std::time_t>(-1) && (local.tm_year != 69 || local.tm_sec != 59))
+    std::time_t t;
+    if (!LocalToTime(local, t))
         return false;
     time = std::chrono::system_clock::from_time_t(t);
     return true;

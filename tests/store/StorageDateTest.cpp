@@ -69,6 +69,40 @@ TEST_F(StorageDateTest, RejectsMalformedTextAndKeepsValue)
     }
 }
 
+TEST_F(StorageDateTest, AgreesWithMktimeAcrossDaylightSavingChanges)
+{
+    // Zones with whole-hour, half-hour offset and half-hour daylight saving changes.
+    for (const char* zone : {"Europe/Warsaw", "America/St_Johns", "Australia/Lord_Howe", "UTC"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        int checked = 0;
+        for (std::time_t t = 1609459200; t < 1609459200 + 366 * 86400; t += 37 * 60 + 11) {
+            std::tm local{};
+            localtime_r(&t, &local);
+            char text[32];
+            std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+            std::tm again = local;
+            again.tm_isdst = -1;
+            const std::time_t expected = std::mktime(&again);
+            StorageTime parsed;
+            ASSERT_TRUE(ParseStorageDate(text, parsed)) << text;
+            // In the repeated hour of autumn both readings are right; the text must hold.
+            EXPECT_EQ(FormatStorageDate(parsed), text);
+            if (std::chrono::system_clock::to_time_t(*parsed) == expected)
+                ++checked;
+        }
+        EXPECT_GT(checked, 13000);
+    }
+}
+
+TEST_F(StorageDateTest, TimeInSpringGapStillParses)
+{
+    StorageTime t;
+    ASSERT_TRUE(ParseStorageDate("2021-03-28 02:30:00", t)); // skipped by the clocks in Warsaw
+    EXPECT_EQ(FormatStorageDate(t).substr(0, 11), "2021-03-28 ");
+}
+
 TEST_F(StorageDateTest, InvalidTimeFormatsEmpty)
 {
     EXPECT_EQ(FormatStorageDate(StorageTime{}), "");
