@@ -50,8 +50,9 @@ std::vector<PoEntry> PolishMessages()
 
 std::string Printable(std::string s)
 {
-    for (size_t i = 0; (i = s.find('\t', i)) != std::string::npos;)
-        s.replace(i, 1, "\\t");
+    for (const auto& [raw, shown] : {std::pair<char, const char*>{'\t', "\\t"}, {'\n', "\\n"}})
+        for (size_t i = 0; (i = s.find(raw, i)) != std::string::npos; i += 2)
+            s.replace(i, 1, shown);
     return s;
 }
 
@@ -102,7 +103,9 @@ TEST(PolishCatalog, EntriesKeepWhatTheProgramRelies)
 
         // Polish has three plural forms (1; 2-4, 22-24...; the rest).
         if (!e.idPlural.empty())
+        {
             EXPECT_EQ(e.translations.size(), 3u);
+        }
 
         for (size_t form = 0; form < e.translations.size(); ++form)
         {
@@ -119,9 +122,13 @@ TEST(PolishCatalog, EntriesKeepWhatTheProgramRelies)
             // text; the singular form may leave the number out as English does.
             const auto found = Placeholders(translated);
             if (e.idPlural.empty())
+            {
                 EXPECT_EQ(found, Placeholders(e.id)) << "\"" << Printable(translated) << "\"";
+            }
             else if (!(form == 0 && found == Placeholders(e.id)))
+            {
                 EXPECT_EQ(found, Placeholders(e.idPlural)) << "form " << form;
+            }
             // An '&' would turn the next letter into a mnemonic and hide itself.
             EXPECT_EQ(translated.find('&') == std::string::npos, e.id.find('&') == std::string::npos)
                 << "\"" << translated << "\"";

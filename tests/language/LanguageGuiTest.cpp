@@ -1,0 +1,264 @@
+// The interface language seen from outside: the real start-up and the
+// "Language..." command, with the Polish catalog beside the test program and
+// no Polish system locale on the machine.
+#include "AppTest.h"
+#include "GuiTestSupport.h"
+
+#include "app/QuorvelApp.h"
+#include "dialogs/QuorvelAboutDialog.h"
+#include "ui/CommandIds.h"
+#include "ui/QuorvelFrame.h"
+
+#include <wx/button.h>
+#include <wx/choicdlg.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/translation.h>
+
+#include <cstdlib>
+
+namespace {
+const int kPolish = 0;
+const int kEnglish = 1;
+const int kAsk = -1;
+
+wxString MenuTitle(QuorvelFrame* frame, size_t pos)
+{
+    return frame->GetMenuBar()->GetMenuLabelText(pos);
+}
+
+wxString ItemLabel(QuorvelFrame* frame, int id)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    return item ? item->GetItemLabel() : wxString("<missing>");
+}
+
+wxString ItemHelp(QuorvelFrame* frame, int id)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    return item ? item->GetHelp() : wxString("<missing>");
+}
+
+int StoredLanguage()
+{
+    QuorvelConfig stored; // a fresh read of the settings file
+    return stored.GetInt(INT_LANGUAGE);
+}
+
+/// Sets the variables that name the system's language for one test.
+class SystemLanguage
+{
+public:
+    explicit SystemLanguage(const char* lang)
+    {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value ? value : "", value != nullptr);
+            unsetenv(name);
+        }
+        setenv("LANG", lang, 1);
+    }
+    ~SystemLanguage()
+    {
+        for (const auto& [name, value, present] : m_saved)
+        {
+            if (present)
+                setenv(name.c_str(), value.c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::tuple<std::string, std::string, bool>> m_saved;
+};
+
+/// Answers the language chooser with a row (or Cancel when row is -1).
+ExpectDialog<wxSingleChoiceDialog> AnswerChooser(int row)
+{
+    return ExpectDialog<wxSingleChoiceDialog>([row](wxSingleChoiceDialog* dialog) {
+        if (row < 0)
+            return static_cast<int>(wxID_CANCEL);
+        dialog->SetSelection(row);
+        return static_cast<int>(wxID_OK);
+    });
+}
+
+void ExpectEnglishMenus(QuorvelFrame* frame)
+{
+    EXPECT_EQ(MenuTitle(frame, 0), "Notepad");
+    EXPECT_EQ(ItemLabel(frame, ID_LANGUAGE), "Language...");
+    EXPECT_EQ(ItemLabel(frame, wxID_OPEN), "Open Notepad\tCtrl-O");
+    EXPECT_EQ(MenuTitle(frame, frame->GetMenuBar()->GetMenuCount() - 1), "Help");
+}
+
+void ExpectPolishMenus(QuorvelFrame* frame)
+{
+    EXPECT_EQ(MenuTitle(frame, 0), wxString::FromUTF8("Notatnik"));
+    EXPECT_EQ(ItemLabel(frame, ID_LANGUAGE), wxString::FromUTF8("Język..."));
+    EXPECT_EQ(ItemHelp(frame, ID_LANGUAGE), wxString::FromUTF8("Zmień język"));
+    // The shortcut survives translation.
+    EXPECT_EQ(ItemLabel(frame, wxID_OPEN), wxString::FromUTF8("Otwórz notatnik\tCtrl-O"));
+    EXPECT_EQ(ItemLabel(frame, wxID_ABOUT), wxString::FromUTF8("O programie..."));
+    EXPECT_EQ(MenuTitle(frame, frame->GetMenuBar()->GetMenuCount() - 1), wxString::FromUTF8("Pomoc"));
+}
+
+class LanguageTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // Each start must choose its language itself, as a new process does.
+        wxTranslations::Set(nullptr);
+    }
+    void SeedLanguage(int value)
+    {
+        Seed([value](QuorvelConfig& config) { config.SetInt(INT_LANGUAGE, value); });
+    }
+};
+}
+
+TEST_F(LanguageTest, PolishAtStartTranslatesMenusAndMessagesWithoutASystemLocale)
+{
+    ASSERT_FALSE(wxLocale::IsAvailable(wxLANGUAGE_POLISH))
+        << "this machine has a Polish locale; the test would not show that none is needed";
+    SeedLanguage(kPolish);
+    QuorvelFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+
+    ExpectPolishMenus(frame);
+    EXPECT_EQ(StoredLanguage(), kPolish);
+
+    wxTEST_DIALOG(Command(ID_ALT_DOWN), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                      EXPECT_EQ(box->GetTitle(), "Komunikat");
+                      EXPECT_EQ(MessageOf(box), wxString::FromUTF8("w dół"));
+                      return static_cast<int>(wxID_OK);
+                  }));
+
+    wxTEST_DIALOG(Command(wxID_ABOUT), ExpectDialog<QuorvelAboutDialog>([](QuorvelAboutDialog* about) {
+                      EXPECT_EQ(about->GetTitle(), "Brindlet - o programie");
+                      auto* ok = wxDynamicCast(about->FindWindow(wxID_OK), wxButton);
+                      EXPECT_TRUE(ok && ok->GetLabel() == "OK");
+                      return static_cast<int>(wxID_OK);
+                  }));
+}
+
+TEST_F(LanguageTest, EnglishAtStartShowsTheTextsAsWritten)
+{
+    SeedLanguage(kEnglish);
+    ExpectEnglishMenus(Start());
+    EXPECT_EQ(StoredLanguage(), kEnglish);
+}
+
+TEST_F(LanguageTest, SettingDescriptionsStayEnglishUnderPolish)
+{
+    SeedLanguage(kPolish);
+    Start();
+    // The catalog is active...
+    EXPECT_EQ(wxGetTranslation("Work off-line."), wxString::FromUTF8("Pracuj bez połączenia z siecią."));
+    // ...but the descriptions were made before it was loaded.
+    EXPECT_EQ(theConfig->GetBoolDescription(BOOL_WORK_OFFLINE), "Work off-line.");
+    EXPECT_EQ(theConfig->GetBoolDescription(BOOL_SPLASH), "Show splash-screen on start up.");
+}
+
+TEST_F(LanguageTest, LanguageCommandSwitchesToEnglishAndRebuildsMenusAtOnce)
+{
+    SeedLanguage(kPolish);
+    QuorvelFrame* frame = Start();
+    ASSERT_EQ(frame->GetMenuBar()->GetMenuCount(), 2u) << "no notepad: the two-menu bar";
+    ExpectPolishMenus(frame);
+
+    wxTEST_DIALOG(Command(ID_LANGUAGE), AnswerChooser(kEnglish));
+
+    ExpectEnglishMenus(frame);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 5u) << "a language change installs the five-menu bar";
+    EXPECT_EQ(MenuTitle(frame, 3), "Account");
+    EXPECT_EQ(StoredLanguage(), kEnglish);
+}
+
+TEST_F(LanguageTest, LanguageCommandSwitchesToPolish)
+{
+    SeedLanguage(kEnglish);
+    QuorvelFrame* frame = Start();
+    wxTEST_DIALOG(Command(ID_LANGUAGE), AnswerChooser(kPolish));
+    ExpectPolishMenus(frame);
+    EXPECT_EQ(MenuTitle(frame, 2), "Format tekstu");
+    EXPECT_EQ(StoredLanguage(), kPolish);
+}
+
+TEST_F(LanguageTest, CancelledCommandUsesTheSystemLanguageAndKeepsTheSetting)
+{
+    SeedLanguage(kEnglish);
+    QuorvelFrame* frame = Start();
+    {
+        SystemLanguage polishSystem("pl_PL.UTF-8");
+        wxTEST_DIALOG(Command(ID_LANGUAGE), AnswerChooser(-1));
+    }
+    ExpectPolishMenus(frame);
+    EXPECT_EQ(StoredLanguage(), kEnglish);
+
+    {
+        SystemLanguage englishSystem("C");
+        wxTEST_DIALOG(Command(ID_LANGUAGE), AnswerChooser(-1));
+    }
+    ExpectEnglishMenus(frame);
+    EXPECT_EQ(StoredLanguage(), kEnglish);
+}
+
+TEST_F(LanguageTest, AskAtStartShowsTheChooserBeforeTheMainWindow)
+{
+    SeedLanguage(kAsk);
+    bool asked = false;
+    wxTEST_DIALOG(Start(), ExpectDialog<wxSingleChoiceDialog>([&asked](wxSingleChoiceDialog* dialog) {
+                      asked = true;
+                      for (wxWindow* window : wxTopLevelWindows)
+                          EXPECT_EQ(wxDynamicCast(window, QuorvelFrame), nullptr) << "main window already exists";
+                      EXPECT_EQ(dialog->GetParent(), nullptr);
+                      EXPECT_EQ(dialog->GetTitle(), "Language");
+                      bool message = false;
+                      wxListBox* list = nullptr;
+                      for (wxWindow* child : dialog->GetChildren())
+                      {
+                          if (auto* text = wxDynamicCast(child, wxStaticText))
+                              message = message || text->GetLabel() == "Choose language:";
+                          if (auto* box = wxDynamicCast(child, wxListBox))
+                              list = box;
+                      }
+                      EXPECT_TRUE(message);
+                      EXPECT_TRUE(list && list->GetCount() == 2 && list->GetString(0) == "Polski" &&
+                                  list->GetString(1) == "English");
+                      dialog->SetSelection(kPolish);
+                      return static_cast<int>(wxID_OK);
+                  }));
+    ASSERT_TRUE(asked);
+    ExpectPolishMenus(m_frame);
+    EXPECT_EQ(StoredLanguage(), kPolish);
+}
+
+TEST_F(LanguageTest, AskAtStartCancelledKeepsAskingNextTime)
+{
+    SeedLanguage(kAsk);
+    SystemLanguage englishSystem("C");
+    wxTEST_DIALOG(Start(), AnswerChooser(-1));
+    ExpectEnglishMenus(m_frame);
+    EXPECT_EQ(StoredLanguage(), kAsk);
+    Stop();
+
+    wxTEST_DIALOG(Start(), AnswerChooser(kEnglish));
+    EXPECT_EQ(StoredLanguage(), kEnglish);
+}
+
+TEST_F(LanguageTest, UnknownStoredValuesFallBackToEnglish)
+{
+    for (int value : {2, 149, -2, 1000})
+    {
+        SCOPED_TRACE(value);
+        SeedLanguage(value);
+        ExpectEnglishMenus(Start());
+        EXPECT_EQ(StoredLanguage(), kEnglish) << "the setting is mended";
+        Stop();
+    }
+}
