@@ -45,8 +45,9 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_ALT_UP);
     Bind(wxEVT_MENU, &QuorvelFrame::OnAltArrow, this, ID_ALT_DOWN, ID_ALT_RIGHT);
     BindHelpCommands();
+    BindNotepadCommands();
 
-    m_auiManager.Update();
+    CreatePane();
 
     ReopenLastNotepad();
     RunFirstStart();
@@ -87,6 +88,9 @@ void QuorvelFrame::ReopenLastNotepad()
         return;
     }
     SetTitle(wxString::Format("%s - %s", kProgramName, recent));
+    if (m_db.IsAutoLogin())
+        SynchronizeQuietly();
+    ListEntries("first");
     ShowNotepadMenuBar();
 }
 
@@ -106,6 +110,11 @@ void QuorvelFrame::SaveShutdownState()
                          wxString::Format("%d %d %d %d", pos.x, pos.y, size.x, size.y));
     if (!m_db.IsOpen())
         return;
+    SaveEntry(false);
+    SynchronizeQuietly();
+    // A password outlives the session only when the account logs in by itself.
+    if (!m_db.IsAutoLogin())
+        m_db.SetAccount(m_db.GetLogin(), "", false);
     theConfig->SetString(STRING_LAST_ID, wxString::FromUTF8(m_entry.id));
 }
 

@@ -57,6 +57,16 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAltArrow(wxCommandEvent& event);
+
+    // Notepad commands (FrameNotepadCommands.cpp).
+    void CreatePane();
+    void BindNotepadCommands();
+    /// The automatic (non-interactive) synchronisation of the open notepad.
+    void SynchronizeQuietly();
+    /// "private" or "public", ", created " and the creation time.
+    wxString NoteStatusText() const;
+    /// An error box without parent: the notepad's last error under caption.
+    void ShowDbError(const wxString& caption);
     void ForwardToEditor(wxCommandEvent& event);
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnOpenNotepad(wxCommandEvent& event);

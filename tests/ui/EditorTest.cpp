@@ -1,0 +1,235 @@
+// The note editor's own commands: insert, select all, find and replace.
+#include "GuiTestSupport.h"
+#include "ui/CommandIds.h"
+#include "ui/QuorvelTextCtrl.h"
+
+#include <wx/datetime.h>
+#include <wx/frame.h>
+#include <wx/regex.h>
+
+namespace {
+class EditorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "editor test", wxDefaultPosition, wxSize(500, 400));
+        m_editor = new QuorvelTextCtrl(m_frame, ID_EDITOR);
+        m_frame->Show();
+        YieldForEvents();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        YieldForEvents();
+    }
+
+    void Send(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_editor->GetEventHandler()->ProcessEventLocally(event);
+    }
+
+    wxFindDialogEvent FindEvent(wxEventType type, const wxString& find, const wxString& replace = "")
+    {
+        wxFindDialogEvent event(type, wxID_ANY);
+        event.SetFindString(find);
+        event.SetReplaceString(replace);
+        return event;
+    }
+
+    void Find(const wxString& what)
+    {
+        wxFindDialogEvent event = FindEvent(wxEVT_FIND_NEXT, what);
+        m_editor->FindNext(event);
+    }
+
+    std::pair<long, long> Selection()
+    {
+        long from = 0, to = 0;
+        m_editor->GetSelection(&from, &to);
+        return {from, to};
+    }
+
+    wxFrame* m_frame = nullptr;
+    QuorvelTextCtrl* m_editor = nullptr;
+};
+
+bool Matches(const wxString& text, const wxString& pattern)
+{
+    wxRegEx re(pattern, wxRE_ADVANCED);
+    return re.IsValid() && re.Matches(text);
+}
+}
+
+TEST_F(EditorTest, IsAMultiLineWrappingPlainTextField)
+{
+    EXPECT_TRUE(m_editor->IsMultiLine());
+    EXPECT_TRUE(m_editor->HasFlag(wxTE_PROCESS_TAB));
+    EXPECT_TRUE(m_editor->HasFlag(wxTE_WORDWRAP));
+    EXPECT_FALSE(m_editor->HasFlag(wxTE_RICH2));
+    EXPECT_EQ(m_editor->GetName(), "text");
+    EXPECT_EQ(m_editor->GetFont().GetPointSize(), 8);
+    EXPECT_EQ(m_editor->GetValue(), "");
+}
+
+TEST_F(EditorTest, InsertCommandsWriteAtTheCursorReplacingTheSelection)
+{
+    const struct
+    {
+        int id;
+        const char* pattern;
+    } cases[] = {
+        {ID_INSERT_DATE, "^<\\d{4}-\\d\\d-\\d\\d>$"},
+        {ID_INSERT_TIME, "^<\\d\\d:\\d\\d:\\d\\d>$"},
+        {ID_INSERT_DATE_TIME, "^<\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d>$"},
+        {ID_INSERT_LINE, "^<\\n_{47}\\n\\n>$"},
+    };
+    for (const auto& c : cases)
+    {
+        m_editor->SetValue("<SELECTED>");
+        m_editor->SetSelection(1, 9);
+        Send(c.id);
+        EXPECT_TRUE(Matches(m_editor->GetValue(), c.pattern)) << c.id << ": " << m_editor->GetValue();
+    }
+    EXPECT_EQ(wxString(QuorvelTextCtrl::kHorizontalLine).length(), 50u);
+
+    m_editor->SetValue("ab");
+    m_editor->SetInsertionPoint(1);
+    Send(ID_INSERT_DATE);
+    EXPECT_EQ(m_editor->GetValue(), "a" + wxDateTime::Now().Format("%Y-%m-%d") + "b");
+}
+
+TEST_F(EditorTest, SelectAllSelectsEverything)
+{
+    m_editor->SetValue("one\ntwo three");
+    m_editor->SetInsertionPoint(2);
+    Send(ID_SELECT_ALL);
+    EXPECT_EQ(Selection(), std::make_pair(0L, m_editor->GetLastPosition()));
+    EXPECT_EQ(m_editor->GetStringSelection(), "one\ntwo three");
+}
+
+TEST_F(EditorTest, FindNextSearchesFromOnePastTheCursorWithoutWrapping)
+{
+    m_editor->SetValue("abc abc Abc");
+    m_editor->SetInsertionPoint(0);
+    // A match at the very cursor is skipped.
+    Find("abc");
+    EXPECT_EQ(Selection(), std::make_pair(4L, 7L));
+    EXPECT_EQ(m_editor->GetInsertionPoint(), 7);
+    // Case-sensitive: "Abc" is not "abc"; no wrap back to the start.
+    Find("abc");
+    EXPECT_EQ(Selection(), std::make_pair(4L, 7L));
+    Find("Abc");
+    EXPECT_EQ(Selection(), std::make_pair(8L, 11L));
+
+    // At the end nothing is found and the selection stays.
+    m_editor->SetSelection(2, 3);
+    m_editor->SetInsertionPointEnd();
+    const long end = m_editor->GetInsertionPoint();
+    Find("c");
+    EXPECT_EQ(m_editor->GetInsertionPoint(), end);
+}
+
+TEST_F(EditorTest, FindNextSkipsADirectlyFollowingMatch)
+{
+    m_editor->SetValue("xaaaa");
+    m_editor->SetInsertionPoint(0);
+    Find("aa");
+    EXPECT_EQ(Selection(), std::make_pair(1L, 3L));
+    // The next search starts one past the end of the match: "aa" at 3 is skipped.
+    Find("aa");
+    EXPECT_EQ(Selection(), std::make_pair(1L, 3L));
+}
+
+TEST_F(EditorTest, ReplaceReplacesTheSelectionWhateverItHoldsThenFindsTheNext)
+{
+    m_editor->SetValue("one cat two cat");
+    m_editor->SetSelection(0, 3);
+    wxFindDialogEvent event = FindEvent(wxEVT_FIND_REPLACE, "cat", "dog");
+    m_editor->OnReplace(event);
+    EXPECT_EQ(m_editor->GetValue(), "dog cat two cat");
+    EXPECT_EQ(m_editor->GetStringSelection(), "cat");
+    EXPECT_EQ(Selection(), std::make_pair(4L, 7L));
+
+    m_editor->OnReplace(event);
+    EXPECT_EQ(m_editor->GetValue(), "dog dog two cat");
+    EXPECT_EQ(Selection(), std::make_pair(12L, 15L));
+
+    // Without a selection only the search runs.
+    m_editor->SetInsertionPoint(0);
+    m_editor->OnReplace(event);
+    EXPECT_EQ(m_editor->GetValue(), "dog dog two cat");
+    EXPECT_EQ(Selection(), std::make_pair(12L, 15L));
+}
+
+TEST_F(EditorTest, ReplaceAllReplacesEachOriginalMatchOnce)
+{
+    const struct
+    {
+        const char* text;
+        const char* find;
+        const char* replace;
+        const char* result;
+    } cases[] = {
+        {"banana", "a", "aa", "baanaanaa"},
+        {"aaa", "aa", "b", "ba"},
+        {"Cat cat", "cat", "dog", "Cat dog"},
+        {"nothing", "x", "y", "nothing"},
+        {"kept", "", "y", "kept"},
+        {"zażółć", "ó", "o", "zażołć"},
+    };
+    for (const auto& c : cases)
+    {
+        m_editor->SetValue(wxString::FromUTF8(c.text));
+        wxFindDialogEvent event =
+            FindEvent(wxEVT_FIND_REPLACE_ALL, wxString::FromUTF8(c.find), wxString::FromUTF8(c.replace));
+        m_editor->OnReplaceAll(event);
+        EXPECT_EQ(m_editor->GetValue(), wxString::FromUTF8(c.result)) << c.text;
+    }
+}
+
+TEST_F(EditorTest, ReplaceCommandTogglesOneModelessDialog)
+{
+    EXPECT_EQ(m_editor->GetFindDialog(), nullptr);
+    Send(ID_REPLACE);
+    wxFindReplaceDialog* dialog = m_editor->GetFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsModal());
+    EXPECT_EQ(dialog->GetTitle(), "Replace");
+    EXPECT_TRUE(dialog->HasFlag(wxFR_REPLACEDIALOG));
+    EXPECT_EQ(dialog->GetData(), &m_editor->GetFindData());
+
+    Send(ID_REPLACE);
+    EXPECT_EQ(m_editor->GetFindDialog(), nullptr);
+    YieldForEvents();
+
+    // Closing the dialog by its own close notification deletes it the same way.
+    m_editor->GetFindData().SetFindString("kept");
+    Send(ID_REPLACE);
+    ASSERT_NE(m_editor->GetFindDialog(), nullptr);
+    wxFindDialogEvent close(wxEVT_FIND_CLOSE, m_editor->GetFindDialog()->GetId());
+    close.SetEventObject(m_editor->GetFindDialog());
+    m_editor->GetEventHandler()->ProcessEvent(close);
+    EXPECT_EQ(m_editor->GetFindDialog(), nullptr);
+    YieldForEvents();
+
+    // The texts typed once are offered again.
+    Send(ID_REPLACE);
+    ASSERT_NE(m_editor->GetFindDialog(), nullptr);
+    EXPECT_EQ(m_editor->GetFindDialog()->GetData()->GetFindString(), "kept");
+}
+
+TEST_F(EditorTest, TheDialogsFindButtonSearchesTheEditor)
+{
+    m_editor->SetValue("a needle here");
+    m_editor->SetInsertionPoint(0);
+    m_editor->GetFindData().SetFindString("needle");
+    Send(ID_REPLACE);
+    ASSERT_NE(m_editor->GetFindDialog(), nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_FIND);
+    m_editor->GetFindDialog()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(Selection(), std::make_pair(2L, 8L));
+}
+

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "TempDir.h"
+#include "store/Entry.h"
+#include "ui/OpenUrl.h"
+
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+class QuorvelFrame;
+class wxTreeCtrl;
+
+/// A note as a test writes it into a notepad.
+struct TestNote
+{
+    std::string id;
+    std::string subject;
+    std::string category;  ///< "1" private, "0" public
+    std::string text;
+};
+
+/// Creates a notepad file in dir through the store, holding the notes (all
+/// live) and, when login is not empty, an account. Returns its path.
+std::string MakeNotepadFile(const TempDir& dir, const std::vector<TestNote>& notes,
+                            const std::string& login = "");
+
+/// Reads one note back from a notepad file through a separate connection.
+Entry ReadNote(const std::string& path, const std::string& id);
+
+/// Labels of the tree's top-level nodes, in order.
+std::vector<wxString> TreeLabels(wxTreeCtrl* tree);
+
+/// Selects the tree node whose label is subject, as a click would (the
+/// selection notification runs). False when there is no such node.
+bool SelectNode(wxTreeCtrl* tree, const wxString& subject);
+
+/// Records the addresses OpenUrl hands to the system instead of starting anything.
+class RecordedLaunches
+{
+public:
+    RecordedLaunches();
+    ~RecordedLaunches();
+    const std::vector<wxString>& Addresses() const { return m_addresses; }
+
+private:
+    std::vector<wxString> m_addresses;
+};

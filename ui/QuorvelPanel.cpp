@@ -1,0 +1,135 @@
+#include "ui/QuorvelPanel.h"
+
+#include "store/NotepadDb.h"
+#include "ui/CommandIds.h"
+#include "ui/OpenUrl.h"
+#include "ui/QuorvelTextCtrl.h"
+#include "ui/QuorvelTreeCtrl.h"
+#include "ui/QuorvelTreeItemData.h"
+#include "ui/WebAddress.h"
+
+#include <wx/hyperlink.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+namespace {
+wxFont HeaderFont()
+{
+    return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Verdana");
+}
+}
+
+QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxSplitterWindow(parent, id, pos, size, wxSP_3D | wxSP_LIVE_UPDATE, "splitter"), m_db(db)
+{
+    auto* left = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
+                             "panel");
+    auto* right = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
+                              "panel");
+
+    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+    auto* spacer = new wxStaticText(left, wxID_ANY, " ");
+    spacer->SetFont(HeaderFont());
+    leftSizer->Add(spacer, 0, wxEXPAND | wxALL, 3);
+    leftSizer->Add(new wxStaticLine(left, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"),
+                   0, wxEXPAND);
+    m_tree = new QuorvelTreeCtrl(left, ID_TREE);
+    leftSizer->Add(m_tree, 1, wxEXPAND);
+    left->SetSizer(leftSizer);
+
+    auto* rightSizer = new wxBoxSizer(wxVERTICAL);
+    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    // Shown as written: it is replaced by the first note's title.
+    m_title = new wxStaticText(right, wxID_ANY, "No notepad loaded.", wxDefaultPosition, wxDefaultSize, 0,
+                               "staticText");
+    m_title->SetFont(HeaderFont());
+    header->Add(m_title, 0);
+    header->Add(15, 0, 1);
+    m_link = new wxHyperlinkCtrl(right, wxID_ANY, _("link"), wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxHL_DEFAULT_STYLE, "hyperlink");
+    m_link->SetNormalColour(wxColour("black"));
+    m_link->SetVisitedColour(wxColour("gray"));
+    // Note pages go through the one opener, like every other address.
+    m_link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) { OpenUrl(event.GetURL()); });
+    header->Add(m_link, 0);
+    rightSizer->Add(header, 0, wxEXPAND | wxALL, 3);
+    rightSizer->Add(new wxStaticLine(right, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"),
+                    0, wxEXPAND);
+    m_editor = new QuorvelTextCtrl(right, ID_EDITOR);
+    rightSizer->Add(m_editor, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 1);
+    right->SetSizer(rightSizer);
+
+    SplitVertically(left, right, 190);
+    m_link->Hide();
+}
+
+void QuorvelPanel::ShowNote(const Entry& current, const std::vector<Entry>& entries, int count)
+{
+    m_editor->SetValue(wxString::FromUTF8(current.text));
+    m_title->SetLabel(wxString::FromUTF8(current.subject));
+    if (count != -1)
+        m_tree->FillTree(current, entries, count);
+
+    wxString address;
+    if (current.category != "1")
+        address = NotePageAddress(wxString::FromUTF8(m_db ? m_db->GetLogin() : std::string()),
+                                  wxString::FromUTF8(current.id));
+    SetLink(address);
+}
+
+void QuorvelPanel::SetLink(const wxString& address)
+{
+    if (address.empty())
+    {
+        m_link->Hide();
+        return;
+    }
+    m_link->Show();
+    m_link->SetURL(address);
+    m_link->SetLabel(wxString::Format(_("link")));
+    m_link->SetInitialSize(wxDefaultSize);
+    m_link->Refresh();
+    // The label's width may change with the language; keep it at the right edge.
+    m_link->GetParent()->Layout();
+}
+
+wxString QuorvelPanel::GetSelectedId() const
+{
+    if (!m_tree)
+        return wxString();
+    const wxTreeItemId item = m_tree->GetSelection();
+    if (!item.IsOk())
+        return wxString();
+    auto* data = dynamic_cast<QuorvelTreeItemData*>(m_tree->GetItemData(item));
+    return data ? data->m_id : wxString();
+}
+
+wxString QuorvelPanel::GetText() const
+{
+    return m_editor ? m_editor->GetValue() : wxString();
+}
+
+void QuorvelPanel::SetText(const wxString& text)
+{
+    if (m_editor)
+        m_editor->SetValue(text);
+}
+
+bool QuorvelPanel::LoadFile(const wxString& path)
+{
+    return m_editor && m_editor->LoadFile(path, wxTEXT_TYPE_ANY);
+}
+
+bool QuorvelPanel::SaveFile(const wxString& path)
+{
+    return m_editor && m_editor->SaveFile(path, wxTEXT_TYPE_ANY);
+}
+
+void QuorvelPanel::PassToEditor(wxCommandEvent& event)
+{
+    // Locally only: an unhandled command must not climb back to the frame.
+    if (m_editor)
+        m_editor->GetEventHandler()->ProcessEventLocally(event);
+}
