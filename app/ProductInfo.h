@@ -6,10 +6,10 @@ namespace product {
 
 const char* const kName = "Brindlet";
 constexpr unsigned kVersion[4] = {1, 2, 0, 0};
-const char* const kLicense = "GNU GPL 3";
+const char* const kLicense = "free software, see README";
 const char* const kAuthor = "Brindlet developers";
 /// A plain address; the About page puts "mailto:" in front of it.
 const char* const kContact = "hello@brindlet.example";
-const char* const kNotice = "Brindlet is free software, without any warranty.";
+const char* const kNotice = "Provided as is, without warranty.";
 
 } // namespace product
