@@ -1,0 +1,223 @@
+// Commands on single notes: add, delete, properties, search, import,
+// export and print. Part of QuorvelFrame.
+#include "ui/QuorvelFrame.h"
+
+#include "dialogs/QuorvelEntryPropsDialog.h"
+#include "dialogs/QuorvelSearchDialog.h"
+#include "dialogs/SearchResultsChooser.h"
+#include "store/StorageDate.h"
+#include "ui/CommandIds.h"
+#include "ui/NoteIdGenerator.h"
+#include "ui/NoteTextFile.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
+#include "ui/WebAddress.h"
+
+#include <wx/fdrepdlg.h>
+#include <wx/filedlg.h>
+#include <wx/html/htmprint.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include <chrono>
+
+namespace {
+// The chooser offers at most this many notes.
+constexpr int kMaxSearchResults = 50;
+
+void ShowFileError(const wxString& format, const wxString& path)
+{
+    wxMessageBox(wxString::Format(format, path), _("Error"), wxOK | wxICON_ERROR);
+}
+}
+
+void QuorvelFrame::BindNoteCommands()
+{
+    Bind(wxEVT_MENU, &QuorvelFrame::OnAddNote, this, ID_ADD_NOTE);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnDeleteNote, this, ID_DELETE_NOTE);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnNoteProperties, this, ID_NOTE_PROPERTIES);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnSearch, this, ID_SEARCH);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnImport, this, ID_IMPORT);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnExport, this, ID_EXPORT);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnPrint, this, wxID_PRINT);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnPrintSetup, this, ID_PRINT_SETUP);
+}
+
+bool QuorvelFrame::CheckEntryLoaded()
+{
+    if (!m_entry.id.empty())
+        return true;
+    wxMessageBox(_("There are any notes loaded."), _("Error"), wxOK | wxICON_ERROR);
+    return false;
+}
+
+wxString QuorvelFrame::MakePrintHeader() const
+{
+    return "<center><h2>" + wxGetTranslation(kSiteAddress) + " - " + wxString::FromUTF8(m_entry.subject) +
+           "</h2><h3>" + wxString::FromUTF8(m_entry.GetDateText()) + "</h3></center>";
+}
+
+void QuorvelFrame::OnAddNote(wxCommandEvent&)
+{
+    if (!m_db.CheckOpen())
+        return;
+    SaveEntry(false);
+
+    // The dialog edits m_entry itself; whatever does not become a new note
+    // leaves the current note as it was.
+    const Entry previous = m_entry;
+    QuorvelEntryPropsDialog dialog(this, m_entry, false);
+    if (dialog.ShowModal() != wxID_OK || m_entry.subject.empty())
+    {
+        m_entry = previous;
+        return;
+    }
+
+    const auto now = std::chrono::floor<std::chrono::seconds>(StorageNow());
+    m_entry.deleted = false;
+    m_entry.date = now;
+    m_entry.text.clear();
+    m_entry.updated = now;
+
+    // An id already in the notepad would make SetEntry replace that note.
+    const std::string id = NoteIdGenerator().MakeUniqueId(m_db);
+    if (id.empty())
+    {
+        ShowDbError("GetEntry failed!");
+        m_entry = previous;
+        return;
+    }
+    m_entry.id = id;
+    if (!m_db.SetEntry(m_entry))
+    {
+        ShowDbError("SetEntry failed!");
+        m_entry = previous;
+        return;
+    }
+    ListEntries(wxString::FromUTF8(id));
+}
+
+void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
+{
+    if (!m_db.CheckOpen() || !CheckEntryLoaded())
+        return;
+    if (wxMessageBox(_("Are you sure?"), _("Message"), wxYES_NO, this) != wxYES)
+        return;
+    if (!m_db.DeleteEntry(m_entry))
+    {
+        ShowDbError("DeleteEntry failed!");
+        return;
+    }
+    m_entry.id.clear();
+    ListEntries(wxString());
+}
+
+void QuorvelFrame::OnNoteProperties(wxCommandEvent&)
+{
+    if (!m_db.CheckOpen() || !CheckEntryLoaded())
+        return;
+    QuorvelEntryPropsDialog dialog(this, m_entry, true);
+    dialog.ShowModal();
+    // Forced: a new title or flag alone must reach the notepad.
+    SaveEntry(true);
+    ListEntries(wxString::FromUTF8(m_entry.id));
+}
+
+void QuorvelFrame::OnSearch(wxCommandEvent&)
+{
+    if (!m_db.CheckOpen())
+        return;
+    QuorvelSearchDialog dialog(this);
+    SaveEntry(false);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString text = dialog.GetValue();
+
+    std::vector<std::string> subjects;
+    std::vector<std::string> ids;
+    const int found = m_db.SearchEntries(text.utf8_string(), subjects, ids, kMaxSearchResults);
+
+    wxFindDialogEvent find(wxEVT_FIND, wxID_ANY);
+    find.SetFindString(text);
+    find.SetFlags(0);
+
+    wxString chosen;
+    if (found < 0)
+    {
+        wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), _("No search result!"), wxOK | wxICON_ERROR);
+        return;
+    }
+    if (found == 0)
+        return;
+    if (found == 1)
+    {
+        chosen = wxString::FromUTF8(ids[0]);
+    }
+    else
+    {
+        SearchResultsChooser chooser(this, ids, subjects, found);
+        if (chooser.Run() != wxID_OK)
+            return;
+        chosen = chooser.GetSelectedId();
+        if (chosen.empty())
+            return;
+    }
+    ListEntries(chosen);
+    if (m_panel && m_panel->GetEditor())
+        m_panel->GetEditor()->FindNext(find);
+}
+
+void QuorvelFrame::OnImport(wxCommandEvent&)
+{
+    if (!m_db.CheckOpen() || !CheckEntryLoaded())
+        return;
+    wxFileDialog dialog(this, _("Import note"), wxEmptyString, wxEmptyString, "*.txt", wxFD_OPEN,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString path = dialog.GetPath();
+    wxString text;
+    switch (NoteTextFile::Read(path, text))
+    {
+    case NoteTextFile::Result::Ok:
+        // Stored by the next SaveEntry, as typed text would be.
+        if (m_panel)
+            m_panel->SetText(text);
+        break;
+    case NoteTextFile::Result::CannotOpen:
+        ShowFileError(_("Cannot read the file %s."), path);
+        break;
+    case NoteTextFile::Result::NotText:
+        ShowFileError(_("The file %s is neither UTF-8 nor Windows-1250 text."), path);
+        break;
+    }
+}
+
+void QuorvelFrame::OnExport(wxCommandEvent&)
+{
+    if (!m_db.CheckOpen() || !CheckEntryLoaded())
+        return;
+    wxFileDialog dialog(this, _("Export note"), wxEmptyString, wxEmptyString, "*.txt",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString path = dialog.GetPath();
+    // The text on screen, stored or not.
+    if (!NoteTextFile::Write(path, m_panel ? m_panel->GetText() : wxString()))
+        ShowFileError(_("Cannot write the file %s."), path);
+}
+
+void QuorvelFrame::OnPrint(wxCommandEvent&)
+{
+    wxString text = m_panel ? m_panel->GetText() : wxString();
+    // Only line breaks are converted: markup typed in a note prints as markup.
+    text.Replace("\n", "<br>");
+    m_printing->SetHeader(MakePrintHeader(), wxPAGE_ALL);
+    m_printing->PrintText(text, wxEmptyString);
+}
+
+void QuorvelFrame::OnPrintSetup(wxCommandEvent&)
+{
+    // The paper chosen here stays with m_printing for later prints.
+    m_printing->PageSetup();
+}
