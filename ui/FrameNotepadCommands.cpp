@@ -5,6 +5,7 @@
 #include "app/QuorvelConfig.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/StorageDate.h"
+#include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelPanel.h"
 
@@ -50,8 +51,8 @@ void QuorvelFrame::BindNotepadCommands()
 
 void QuorvelFrame::SynchronizeQuietly()
 {
-    // The automatic synchronisation run plugs in here once the notepad has
-    // a synchronizer; until then working off-line is the only mode.
+    if (m_synchronizer)
+        m_synchronizer->Synchronize(false);
 }
 
 wxString QuorvelFrame::NoteStatusText() const

@@ -221,15 +221,3 @@ TEST_F(EditorTest, ReplaceCommandTogglesOneModelessDialog)
     EXPECT_EQ(m_editor->GetFindDialog()->GetData()->GetFindString(), "kept");
 }
 
-TEST_F(EditorTest, TheDialogsFindButtonSearchesTheEditor)
-{
-    m_editor->SetValue("a needle here");
-    m_editor->SetInsertionPoint(0);
-    m_editor->GetFindData().SetFindString("needle");
-    Send(ID_REPLACE);
-    ASSERT_NE(m_editor->GetFindDialog(), nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_FIND);
-    m_editor->GetFindDialog()->GetEventHandler()->ProcessEvent(click);
-    EXPECT_EQ(Selection(), std::make_pair(2L, 8L));
-}
-

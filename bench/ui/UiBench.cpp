@@ -1,0 +1,107 @@
+// Times the main window on a notepad of many notes (default 100,000):
+// start-up with the notepad reopened, a full relisting, and selecting notes.
+// Run under xvfb-run; prints the median of a few rounds in milliseconds.
+#include "app/QuorvelApp.h"
+#include "store/NotepadDb.h"
+#include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTreeCtrl.h"
+
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/stopwatch.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+wxIMPLEMENT_APP_NO_MAIN(QuorvelApp);
+
+namespace {
+std::string MakeNotepad(const std::string& folder, int count)
+{
+    const std::string path = folder + "/bench.dry";
+    std::remove(path.c_str());
+    NotepadDb db;
+    db.Open(path);
+    db.CreateTables();
+    db.Execute("BEGIN");
+    for (int i = 0; i < count; ++i)
+    {
+        Entry entry;
+        char id[32], subject[64];
+        std::snprintf(id, sizeof id, "id%07d", i);
+        std::snprintf(subject, sizeof subject, "Note %07d", (i * 7919) % count);
+        entry.id = id;
+        entry.subject = subject;
+        entry.category = i % 3 ? "0" : "1";
+        entry.text = "Some text of the note, a line or two long.";
+        db.SetEntry(entry);
+    }
+    db.Execute("COMMIT");
+    return path;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+}
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    char folderTemplate[] = "/tmp/brindlet-ui-bench-XXXXXX";
+    const std::string folder = mkdtemp(folderTemplate);
+    const std::string path = MakeNotepad(folder, count);
+    std::ofstream(folder + "/Brindlet.conf") << "RecentDb=" << path << "\nSplash=0\nFirstRun=0\nLastId=id0000500\n";
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+
+    // The count is ours; the toolkit sees no arguments.
+    int wxArgc = 1;
+    if (!wxEntryStart(wxArgc, argv))
+        return 1;
+    auto& app = wxGetApp();
+
+    wxStopWatch watch;
+    app.CallOnInit();
+    const double startMs = watch.Time();
+    QuorvelFrame* frame = app.GetFrame();
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+
+    std::vector<double> relist, select;
+    QuorvelTreeCtrl* tree = frame->GetPanel()->GetTree();
+    for (int round = 0; round < 5; ++round)
+    {
+        watch.Start();
+        frame->ListEntries(wxString::Format("id%07d", round * 1000));
+        relist.push_back(watch.Time());
+
+        watch.Start();
+        tree->SelectItem(tree->GetLastChild(tree->GetRootItem()));
+        wxYield();
+        select.push_back(watch.Time());
+    }
+
+    std::vector<Entry> entries;
+    watch.Start();
+    frame->GetDb().GetEntries(Entry(), NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT);
+    const double queryMs = watch.Time();
+    watch.Start();
+    tree->FillTree(Entry(), entries, static_cast<int>(entries.size()));
+    const double fillMs = watch.Time();
+    std::printf("notes %d: listing query %.0f ms, tree fill %.0f ms\n", count, queryMs, fillMs);
+    std::printf("notes %d: start-up with reopen %.0f ms, relist (median of 5) %.0f ms, select (median) %.1f ms\n",
+                count, startMs, Median(relist), Median(select));
+    frame->Close(true);
+    wxYield();
+    app.OnExit();
+    wxEntryCleanup();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}
