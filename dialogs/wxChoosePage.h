@@ -1,0 +1,43 @@
+#pragma once
+
+#include <wx/wizard.h>
+
+class QuorvelAuthPanel;
+class wxFilePickerCtrl;
+class wxStaticLine;
+class wxStaticText;
+
+/// Second wizard page: the notepad file and the account's login and password.
+class wxChoosePage : public wxWizardPageSimple
+{
+public:
+    /// The account mode that needs no login.
+    static constexpr int kOfflineMode = 2;
+
+    explicit wxChoosePage(wxWizard* parent);
+
+    /// Off-line clears and disables the login panel; the other modes enable it
+    /// and keep what it holds.
+    void SetMode(int mode);
+    int GetMode() const { return m_mode; }
+
+    /// Refuses to leave the page without login and password (unless off-line)
+    /// or without a file, in that order.
+    bool TransferDataFromWindow() override;
+
+    /// The path as shown, and the panel's values.
+    void GetValues(wxString& login, wxString& password, bool& remember, wxString& path) const;
+
+    /// Where a new notepad goes unless the user picks another file.
+    static wxString DefaultPath();
+
+    QuorvelAuthPanel* GetAuthPanel() const { return m_authPanel; }
+    wxFilePickerCtrl* GetFilePicker() const { return m_filePicker; }
+
+private:
+    QuorvelAuthPanel* m_authPanel = nullptr;
+    wxFilePickerCtrl* m_filePicker = nullptr;
+    wxStaticText* m_fileLabel = nullptr;
+    wxStaticLine* m_line = nullptr;
+    int m_mode = 0;
+};
