@@ -1,7 +1,9 @@
 #include "ui/QuorvelFrame.h"
 
 #include "app/QuorvelConfig.h"
+#include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
+#include "ui/FrameSyncUserInterface.h"
 #include "ui/QuorvelToolBar.h"
 
 #include <wx/accel.h>
@@ -45,6 +47,8 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_ALT_UP);
     Bind(wxEVT_MENU, &QuorvelFrame::OnAltArrow, this, ID_ALT_DOWN, ID_ALT_RIGHT);
     BindHelpCommands();
+    CreateSynchronizer();
+    BindSyncCommands();
     BindNotepadCommands();
 
     CreatePane();
@@ -100,6 +104,8 @@ void QuorvelFrame::RunFirstStart()
         return;
     // Cleared first, so a cancelled or crashed first run does not repeat.
     theConfig->SetBool(BOOL_FIRST_RUN, false);
+    wxCommandEvent newNotepad(wxEVT_MENU, wxID_NEW);
+    OnNewNotepad(newNotepad);
 }
 
 void QuorvelFrame::SaveShutdownState()

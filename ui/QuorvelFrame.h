@@ -6,6 +6,9 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <memory>
+
+class FrameSyncUserInterface;
 class QuorvelPanel;
 class QuorvelToolBar;
 class Synchronizer;
@@ -78,13 +81,22 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnWebLink(wxCommandEvent& event);
 
+    // New notepad, synchronisation, account and preferences (FrameSyncCommands.cpp).
+    void CreateSynchronizer();
+    void BindSyncCommands();
+    void OnNewNotepad(wxCommandEvent& event);
+    void OnSynchronize(wxCommandEvent& event);
+    void OnAccountSettings(wxCommandEvent& event);
+    void OnSettings(wxCommandEvent& event);
+
     wxSplashScreen* m_splash = nullptr;
     QuorvelPanel* m_panel = nullptr;
     wxHtmlEasyPrinting* m_printing = nullptr;
     NotepadDb m_db;
     Entry m_entry;
     QuorvelToolBar* m_toolBar = nullptr;
-    Synchronizer* m_synchronizer = nullptr;
+    std::unique_ptr<FrameSyncUserInterface> m_syncUi;
+    std::unique_ptr<Synchronizer> m_synchronizer;
     wxAuiManager m_auiManager;
     wxLocale* m_locale = nullptr;
     wxMenuBar* m_menuBar = nullptr;
