@@ -2,6 +2,7 @@
 #include "app/QuorvelApp.h"
 #include "GuiTestSupport.h"
 #include "TempDir.h"
+#include "dialogs/QuorvelAuthWizard.h"
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -150,7 +151,8 @@ TEST_F(FrameTest, MalformedOrTinyGeometryStillOpensAUsableWindow)
 TEST_F(FrameTest, FirstStartClearsTheFirstRunMark)
 {
     Seed([](QuorvelConfig& c) { c.SetBool(BOOL_FIRST_RUN, true); });
-    Start();
+    // The first start shows the wizard; cancelling it still clears the mark.
+    wxTEST_DIALOG(Start(), ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
     EXPECT_FALSE(theConfig->GetBool(BOOL_FIRST_RUN));
     Stop();
     QuorvelConfig config;

@@ -1,0 +1,354 @@
+// The login panel and dialog, the first-run wizard and the preferences
+// dialog on their own, driven as a user would.
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+#include "WizardDriver.h"
+#include "app/QuorvelConfig.h"
+#include "dialogs/QuorvelAuthDialog.h"
+#include "dialogs/QuorvelAuthPanel.h"
+#include "dialogs/QuorvelAuthWizard.h"
+#include "dialogs/QuorvelPreferencesDialog.h"
+#include "dialogs/QuorvelPreferencesPanel.h"
+#include "dialogs/wxChoosePage.h"
+#include "dialogs/wxInfoPage.h"
+#include "ui/QuorvelHTMLWindow.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/filepicker.h>
+#include <wx/frame.h>
+#include <wx/radiobox.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct WizardResult
+{
+    bool finished = false;
+    wxString login;
+    wxString password;
+    bool remember = false;
+    wxString path;
+};
+
+/// Runs a fresh wizard, lets drive() act on it while it is "modal", and
+/// returns what the wizard hands back.
+WizardResult RunWizard(const std::function<void(QuorvelAuthWizard*)>& drive)
+{
+    QuorvelAuthWizard wizard(nullptr);
+    WizardResult result;
+    wxTEST_DIALOG(result.finished = wizard.RunWizard(wizard.GetFirstPage()),
+                  ExpectDialog<QuorvelAuthWizard>([&drive](QuorvelAuthWizard* w) {
+                      drive(w);
+                      // Finish leaves the OK code behind; anything else is a cancel.
+                      return w->GetReturnCode() == wxID_OK ? wxID_OK : wxID_CANCEL;
+                  }));
+    if (result.finished)
+        wizard.GetValues(result.login, result.password, result.remember, result.path);
+    return result;
+}
+
+void FillLogin(QuorvelAuthWizard* w, const wxString& login, const wxString& password)
+{
+    w->GetChoosePage()->GetAuthPanel()->GetLoginField()->ChangeValue(login);
+    w->GetChoosePage()->GetAuthPanel()->GetPasswordField()->ChangeValue(password);
+}
+
+wxString ExpectedDefaultPath()
+{
+    return wxStandardPaths::Get().GetDocumentsDir() + wxFileName::GetPathSeparator() + "notes.dry";
+}
+
+// --- Login panel and dialog ----------------------------------------------------
+
+TEST(AuthPanel, NewPanelHasEmptyFieldsAndTheBoxTicked)
+{
+    wxFrame frame(nullptr, wxID_ANY, "host");
+    auto* panel = new QuorvelAuthPanel(&frame);
+    wxString login = "x", password = "y";
+    bool remember = false;
+    ASSERT_TRUE(panel->GetValues(login, password, remember));
+    EXPECT_EQ(login, "");
+    EXPECT_EQ(password, "");
+    EXPECT_TRUE(remember);
+    EXPECT_EQ(panel->GetRememberBox()->GetLabel(), "Remember password.");
+    EXPECT_EQ(panel->GetRememberBox()->GetToolTipText(), "Autologin.");
+    EXPECT_TRUE(panel->GetPasswordField()->HasFlag(wxTE_PASSWORD));
+}
+
+TEST(AuthPanel, TypingKeepsLettersAndDigitsUpToFortyThreeCharacters)
+{
+    wxFrame frame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(400, 200));
+    auto* panel = new QuorvelAuthPanel(&frame);
+    frame.Show();
+    YieldForEvents();
+
+    for (wxTextCtrl* field : {panel->GetLoginField(), panel->GetPasswordField()})
+    {
+        field->SetFocus();
+        YieldForEvents();
+        wxUIActionSimulator typist;
+        typist.Text("ab-c d!e.f_1");
+        YieldForEvents();
+        EXPECT_EQ(field->GetValue(), "abcdef1");
+
+        field->ChangeValue("");
+        typist.Text(std::string(44, 'q').c_str());
+        YieldForEvents();
+        EXPECT_EQ(field->GetValue(), wxString(43, 'q'));
+    }
+}
+
+TEST(AuthDialog, StartsWithTheGivenValuesAndHandsBackEdits)
+{
+    QuorvelAuthDialog dialog(nullptr, "ala", "kot", false);
+    EXPECT_EQ(dialog.GetTitle(), "Login");
+    EXPECT_NE(dialog.FindWindow(wxID_OK), nullptr);
+    EXPECT_NE(dialog.FindWindow(wxID_CANCEL), nullptr);
+    wxString login, password;
+    bool remember = true;
+    dialog.GetPanel()->GetValues(login, password, remember);
+    EXPECT_EQ(login, "ala");
+    EXPECT_EQ(password, "kot");
+    EXPECT_FALSE(remember);
+
+    dialog.GetPanel()->SetValues("ola", "pies", true);
+    dialog.GetPanel()->GetValues(login, password, remember);
+    EXPECT_EQ(login, "ola");
+    EXPECT_EQ(password, "pies");
+    EXPECT_TRUE(remember);
+}
+
+// --- First-run wizard ------------------------------------------------------------
+
+TEST(AuthWizard, InfoPageShowsTheHelpPageAndThreeModes)
+{
+    const wxString before = wxGetCwd();
+    wxSetWorkingDirectory(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
+    QuorvelAuthWizard wizard(nullptr);
+    wxSetWorkingDirectory(before);
+
+    EXPECT_EQ(wizard.GetTitle(), "Wizard");
+    EXPECT_EQ(wizard.GetFirstPage(), wizard.GetInfoPage());
+    EXPECT_EQ(wizard.GetInfoPage()->GetNext(), wizard.GetChoosePage());
+    EXPECT_EQ(wizard.GetChoosePage()->GetPrev(), wizard.GetInfoPage());
+    EXPECT_FALSE(wizard.GetInfoPage()->GetHtmlWindow()->GetOpenedPage().empty());
+
+    wxRadioBox* modes = wizard.GetInfoPage()->GetModeBox();
+    ASSERT_EQ(modes->GetCount(), 3u);
+    EXPECT_EQ(modes->GetString(0), "Create account");
+    EXPECT_EQ(modes->GetString(1), "I already have the Brindlet account ");
+    EXPECT_EQ(modes->GetString(2), "Work off-line (no account)");
+    EXPECT_EQ(modes->GetSelection(), 0);
+    EXPECT_EQ(wizard.GetChoosePage()->GetFilePicker()->GetPath(), ExpectedDefaultPath());
+}
+
+TEST(AuthWizard, MissingHelpPageLeavesTheViewEmpty)
+{
+    TempDir empty;
+    const wxString before = wxGetCwd();
+    wxSetWorkingDirectory(empty.Path());
+    QuorvelAuthWizard wizard(nullptr);
+    wxSetWorkingDirectory(before);
+    EXPECT_TRUE(wizard.GetInfoPage()->GetHtmlWindow()->GetOpenedPage().empty());
+}
+
+TEST(AuthWizard, AccountModesNeedLoginAndPasswordBeforeTheFile)
+{
+    for (int mode : {0, 1})
+    {
+        const WizardResult result = RunWizard([mode](QuorvelAuthWizard* w) {
+            w->GetInfoPage()->GetModeBox()->SetSelection(mode);
+            ClickWizardButton(w, wxID_FORWARD);
+            ASSERT_EQ(w->GetCurrentPage(), w->GetChoosePage());
+            EXPECT_TRUE(w->GetChoosePage()->GetAuthPanel()->IsEnabled());
+
+            // Nothing filled: only the login message, the file is not looked at yet.
+            w->GetChoosePage()->GetFilePicker()->SetPath("");
+            wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD),
+                          ExpectMessage("Please, fill login and password.", "Error"));
+            EXPECT_EQ(w->GetCurrentPage(), w->GetChoosePage());
+
+            FillLogin(w, "ala", "");
+            wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD),
+                          ExpectMessage("Please, fill login and password.", "Error"));
+
+            FillLogin(w, "ala", "kot123");
+            wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD), ExpectMessage("Please chosse a file.", "Error"));
+            EXPECT_EQ(w->GetCurrentPage(), w->GetChoosePage());
+
+            // A path typed by hand is taken as it is, extension or not.
+            w->GetChoosePage()->GetFilePicker()->SetPath("/tmp/somewhere/notatki");
+            ClickWizardButton(w, wxID_FORWARD);
+        });
+        ASSERT_TRUE(result.finished) << "mode " << mode;
+        EXPECT_EQ(result.login, "ala");
+        EXPECT_EQ(result.password, "kot123");
+        EXPECT_TRUE(result.remember);
+        EXPECT_EQ(result.path, "/tmp/somewhere/notatki");
+    }
+}
+
+TEST(AuthWizard, DefaultsGiveTheDocumentsFolderFile)
+{
+    const WizardResult result = RunWizard([](QuorvelAuthWizard* w) {
+        ClickWizardButton(w, wxID_FORWARD);
+        FillLogin(w, "ala", "kot123");
+        ClickWizardButton(w, wxID_FORWARD);
+    });
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.path, ExpectedDefaultPath());
+    EXPECT_TRUE(result.remember);
+}
+
+TEST(AuthWizard, OfflineModeClearsTheFieldsAndNeedsOnlyAFile)
+{
+    const WizardResult result = RunWizard([](QuorvelAuthWizard* w) {
+        ClickWizardButton(w, wxID_FORWARD);
+        FillLogin(w, "ala", "kot123");
+        ClickWizardButton(w, wxID_BACKWARD);
+        ASSERT_EQ(w->GetCurrentPage(), w->GetInfoPage());
+
+        w->GetInfoPage()->GetModeBox()->SetSelection(2);
+        ClickWizardButton(w, wxID_FORWARD);
+        QuorvelAuthPanel* panel = w->GetChoosePage()->GetAuthPanel();
+        EXPECT_FALSE(panel->IsEnabled());
+        EXPECT_EQ(panel->GetLoginField()->GetValue(), "");
+        EXPECT_EQ(panel->GetPasswordField()->GetValue(), "");
+        EXPECT_FALSE(panel->GetRememberBox()->GetValue());
+
+        w->GetChoosePage()->GetFilePicker()->SetPath("");
+        wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD), ExpectMessage("Please chosse a file.", "Error"));
+        w->GetChoosePage()->GetFilePicker()->SetPath("/tmp/offline.dry");
+        ClickWizardButton(w, wxID_FORWARD);
+    });
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.login, "");
+    EXPECT_EQ(result.password, "");
+    EXPECT_FALSE(result.remember);
+    EXPECT_EQ(result.path, "/tmp/offline.dry");
+}
+
+TEST(AuthWizard, BackFromOfflineToAnAccountModeEnablesEmptyFields)
+{
+    const WizardResult result = RunWizard([](QuorvelAuthWizard* w) {
+        w->GetInfoPage()->GetModeBox()->SetSelection(2);
+        ClickWizardButton(w, wxID_FORWARD);
+        ClickWizardButton(w, wxID_BACKWARD);
+        w->GetInfoPage()->GetModeBox()->SetSelection(0);
+        ClickWizardButton(w, wxID_FORWARD);
+        QuorvelAuthPanel* panel = w->GetChoosePage()->GetAuthPanel();
+        EXPECT_TRUE(panel->IsEnabled());
+        EXPECT_EQ(panel->GetLoginField()->GetValue(), "");
+        EXPECT_FALSE(panel->GetRememberBox()->GetValue());
+        wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD),
+                      ExpectMessage("Please, fill login and password.", "Error"));
+    });
+    EXPECT_FALSE(result.finished);
+}
+
+TEST(AuthWizard, BackWithAnEmptyLoginStaysOnThePage)
+{
+    const WizardResult result = RunWizard([](QuorvelAuthWizard* w) {
+        ClickWizardButton(w, wxID_FORWARD);
+        wxTEST_DIALOG(ClickWizardButton(w, wxID_BACKWARD),
+                      ExpectMessage("Please, fill login and password.", "Error"));
+        EXPECT_EQ(w->GetCurrentPage(), w->GetChoosePage());
+    });
+    EXPECT_FALSE(result.finished);
+}
+
+// --- Preferences -------------------------------------------------------------------
+
+class PreferencesTest : public testing::Test
+{
+protected:
+    void SetUp() override { theConfig = m_config.get(); }
+    void TearDown() override { theConfig = nullptr; }
+
+    /// The setting as a fresh reader of the same file sees it.
+    bool Stored(BoolSetting index)
+    {
+        QuorvelConfig reader(m_dir.File("user.conf"), m_dir.File("global.conf"));
+        return reader.GetBool(index);
+    }
+
+    static void Click(wxCheckBox* box)
+    {
+        box->SetValue(!box->GetValue());
+        wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+        click.SetEventObject(box);
+        click.SetInt(box->GetValue() ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(click);
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<QuorvelConfig> m_config =
+        std::make_unique<QuorvelConfig>(m_dir.File("user.conf"), m_dir.File("global.conf"));
+};
+
+TEST_F(PreferencesTest, ShowsThreeSettingsWithTheirIdsAndValues)
+{
+    m_config->SetBool(BOOL_SPLASH, false);
+    m_config->SetBool(BOOL_WORK_OFFLINE, true);
+    QuorvelPreferencesDialog dialog(nullptr);
+    EXPECT_EQ(dialog.GetTitle(), "Options");
+    QuorvelPreferencesPanel* panel = dialog.GetPanel();
+    const struct
+    {
+        BoolSetting index;
+        const char* label;
+        bool value;
+    } rows[] = {
+        {BOOL_SPLASH, "Show splash-screen on start up.", false},
+        {BOOL_LOAD_RECENT_DB, "Load last opened notebook on start up.", true},
+        {BOOL_WORK_OFFLINE, "Work off-line.", true},
+    };
+    for (const auto& row : rows)
+    {
+        wxCheckBox* box = panel->GetBox(row.index);
+        ASSERT_NE(box, nullptr) << row.label;
+        EXPECT_EQ(box->GetId(), row.index);
+        EXPECT_EQ(box->GetLabel(), row.label);
+        EXPECT_EQ(box->GetValue(), row.value) << row.label;
+    }
+    EXPECT_EQ(panel->GetBox(BOOL_SAVE_ON_CLOSE), nullptr);
+    EXPECT_EQ(panel->GetBox(BOOL_FIRST_RUN), nullptr);
+    EXPECT_EQ(dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK))->GetLabel(), "Ok");
+    EXPECT_EQ(dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL))->GetLabel(), "Cancel");
+}
+
+TEST_F(PreferencesTest, EveryClickIsStoredAtOnce)
+{
+    for (BoolSetting index : {BOOL_SPLASH, BOOL_LOAD_RECENT_DB, BOOL_WORK_OFFLINE})
+    {
+        const bool first = m_config->GetBool(index);
+        QuorvelPreferencesDialog dialog(nullptr);
+        wxCheckBox* box = dialog.GetPanel()->GetBox(index);
+        Click(box);
+        EXPECT_EQ(Stored(index), !first);
+        Click(box);
+        EXPECT_EQ(Stored(index), first);
+        Click(box);
+        EXPECT_EQ(Stored(index), !first);
+    }
+    // The settings not shown are never touched.
+    EXPECT_TRUE(Stored(BOOL_SAVE_ON_CLOSE));
+    EXPECT_TRUE(Stored(BOOL_FIRST_RUN));
+}
+
+TEST_F(PreferencesTest, WithoutSettingsThePanelIsEmpty)
+{
+    theConfig = nullptr;
+    QuorvelPreferencesDialog dialog(nullptr);
+    EXPECT_EQ(dialog.GetPanel()->GetBox(BOOL_SPLASH), nullptr);
+    EXPECT_TRUE(dialog.GetPanel()->GetChildren().empty());
+}
+
+} // namespace

@@ -1,0 +1,439 @@
+// The frame's new-notepad, first-start, synchronise, account and
+// preferences commands, with the real application started in-process.
+#include "AppTest.h"
+#include "GuiTestSupport.h"
+#include "LocalSyncServer.h"
+#include "TempDir.h"
+#include "WizardDriver.h"
+#include "app/QuorvelApp.h"
+#include "dialogs/QuorvelAuthDialog.h"
+#include "dialogs/QuorvelAuthPanel.h"
+#include "dialogs/QuorvelAuthWizard.h"
+#include "dialogs/QuorvelPreferencesDialog.h"
+#include "dialogs/QuorvelPreferencesPanel.h"
+#include "dialogs/wxChoosePage.h"
+#include "dialogs/wxInfoPage.h"
+#include "store/NotepadDb.h"
+#include "store/StorageDate.h"
+#include "sync/ServiceClient.h"
+#include "ui/CommandIds.h"
+#include "ui/QuorvelFrame.h"
+
+#include <wx/checkbox.h>
+#include <wx/filepicker.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+const char* const kUnreachable = "http://127.0.0.1:1";
+
+struct WizardAnswer
+{
+    int mode = 0;
+    wxString login;
+    wxString password;
+    bool remember = true;
+    wxString path;
+    bool cancel = false;
+};
+
+/// Answers the wizard: picks the mode, fills the choose page and finishes.
+ExpectDialog<QuorvelAuthWizard> AnswerWizard(const WizardAnswer& answer, bool* sawHiddenFrame = nullptr)
+{
+    return ExpectDialog<QuorvelAuthWizard>([answer, sawHiddenFrame](QuorvelAuthWizard* w) {
+        if (sawHiddenFrame)
+            *sawHiddenFrame = w->GetParent() && !w->GetParent()->IsShown();
+        if (answer.cancel)
+            return int(wxID_CANCEL);
+        w->GetInfoPage()->GetModeBox()->SetSelection(answer.mode);
+        ClickWizardButton(w, wxID_FORWARD);
+        QuorvelAuthPanel* panel = w->GetChoosePage()->GetAuthPanel();
+        if (answer.mode != 2)
+            panel->SetValues(answer.login, answer.password, answer.remember);
+        w->GetChoosePage()->GetFilePicker()->SetPath(answer.path);
+        ClickWizardButton(w, wxID_FORWARD);
+        return w->GetReturnCode() == wxID_OK ? int(wxID_OK) : int(wxID_CANCEL);
+    });
+}
+
+std::vector<wxString> MenuTitles(wxFrame* frame)
+{
+    std::vector<wxString> titles;
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        titles.push_back(bar->GetMenuLabelText(i));
+    return titles;
+}
+
+/// A notepad file made outside the program, with one note and an account.
+std::string MakeNotepad(const std::string& path, const std::string& login, const std::string& password,
+                        bool autologin)
+{
+    NotepadDb db;
+    EXPECT_TRUE(db.Open(path));
+    EXPECT_TRUE(db.CreateTables());
+    Entry note;
+    note.id = "keep";
+    note.subject = "Do not lose me";
+    note.text = "precious";
+    note.category = "0";
+    ParseStorageDate("2021-01-01 10:00:00", note.date);
+    note.updated = note.date;
+    EXPECT_TRUE(db.SetEntry(note));
+    if (!login.empty())
+    {
+        EXPECT_TRUE(db.SetAccount(login, password, autologin));
+    }
+    return path;
+}
+
+struct Stored
+{
+    bool opened = false;
+    std::string login;
+    std::string password;
+    bool autologin = false;
+    std::vector<std::string> liveIds;
+};
+
+Stored ReadNotepad(const std::string& path)
+{
+    Stored stored;
+    NotepadDb db;
+    stored.opened = db.Open(path);
+    if (!stored.opened)
+        return stored;
+    stored.login = db.GetLogin();
+    stored.password = db.GetPassword();
+    stored.autologin = db.IsAutoLogin();
+    std::vector<Entry> notes;
+    Entry filter;
+    filter.deleted = false;
+    db.GetEntries(filter, NotepadDb::CRITERIA_DELETED, notes, NotepadDb::NO_LIMIT);
+    for (const Entry& note : notes)
+        stored.liveIds.push_back(note.id);
+    return stored;
+}
+
+class SyncFrameTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Seed([](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, kUnreachable); });
+    }
+
+    /// Starts the program with a notepad reopened from the last session.
+    void StartWith(const std::string& path)
+    {
+        Seed([&path](QuorvelConfig& c) {
+            c.SetBool(BOOL_LOAD_RECENT_DB, true);
+            c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path));
+        });
+        Start();
+        ASSERT_TRUE(m_frame->GetDb().IsOpen());
+    }
+
+    TempDir m_dir;
+};
+
+// --- First start -----------------------------------------------------------------
+
+TEST_F(SyncFrameTest, FirstStartShowsTheWizardBeforeTheFrameAndClearsTheMarkWhenCancelled)
+{
+    Seed([](QuorvelConfig& c) { c.SetBool(BOOL_FIRST_RUN, true); });
+    bool hidden = false;
+    WizardAnswer cancel;
+    cancel.cancel = true;
+    wxTEST_DIALOG(Start(), AnswerWizard(cancel, &hidden));
+    EXPECT_TRUE(hidden) << "the wizard must come before the main window";
+    EXPECT_FALSE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(MenuTitles(m_frame), (std::vector<wxString>{"Notepad", "Help"}));
+    Stop();
+    EXPECT_FALSE(QuorvelConfig().GetBool(BOOL_FIRST_RUN));
+
+    // The next start asks nothing (the safety net fails the test otherwise).
+    Start();
+    EXPECT_FALSE(m_frame->GetDb().IsOpen());
+}
+
+TEST_F(SyncFrameTest, FirstStartFinishedOfflineCreatesANotepadWithoutAccount)
+{
+    Seed([](QuorvelConfig& c) { c.SetBool(BOOL_FIRST_RUN, true); });
+    WizardAnswer offline;
+    offline.mode = 2;
+    offline.path = wxString::FromUTF8(m_dir.File("first.dry"));
+    wxTEST_DIALOG(Start(), AnswerWizard(offline));
+
+    EXPECT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet Lite - " + offline.path);
+    EXPECT_EQ(MenuTitles(m_frame).size(), 5u);
+    EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), offline.path);
+    Stop();
+    const Stored stored = ReadNotepad(m_dir.File("first.dry"));
+    EXPECT_TRUE(stored.opened);
+    EXPECT_EQ(stored.login, "");
+}
+
+// --- New Notepad --------------------------------------------------------------------
+
+TEST_F(SyncFrameTest, NewNotepadCreatesTheFileTablesAndAccount)
+{
+    Start();
+    WizardAnswer account;
+    account.login = "ala";
+    account.password = "kot123";
+    account.remember = true;
+    account.path = wxString::FromUTF8(m_dir.File("new.dry"));
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(account));
+
+    EXPECT_TRUE(wxFileExists(account.path));
+    EXPECT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet Lite - " + account.path);
+    EXPECT_EQ(MenuTitles(m_frame),
+              (std::vector<wxString>{"Notepad", "Note", "Text format", "Account: ala", "Help"}));
+    EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), account.path);
+    Stored stored = ReadNotepad(m_dir.File("new.dry"));
+    EXPECT_EQ(stored.login, "ala");
+    EXPECT_EQ(stored.password, "kot123");
+    EXPECT_TRUE(stored.autologin);
+    // The tables exist: a note can be stored and read back.
+    Entry note;
+    note.id = "x";
+    note.subject = "S";
+    note.category = "0";
+    EXPECT_TRUE(m_frame->GetDb().SetEntry(note)) << m_frame->GetDb().GetErrorMessage();
+}
+
+TEST_F(SyncFrameTest, NewNotepadOfflineStoresNoAccount)
+{
+    Start();
+    WizardAnswer offline;
+    offline.mode = 2;
+    offline.path = wxString::FromUTF8(m_dir.File("offline.dry"));
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(offline));
+    EXPECT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(MenuTitles(m_frame)[3], "Account");
+    EXPECT_EQ(m_frame->GetDb().GetLogin(), "");
+    EXPECT_EQ(m_frame->GetDb().GetAccount().password, "");
+}
+
+TEST_F(SyncFrameTest, CancelledNewNotepadChangesNothing)
+{
+    const std::string path = MakeNotepad(m_dir.File("open.dry"), "", "", false);
+    StartWith(path);
+    const wxString title = m_frame->GetTitle();
+    WizardAnswer cancel;
+    cancel.cancel = true;
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(cancel));
+    EXPECT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(m_frame->GetTitle(), title);
+    EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), wxString::FromUTF8(path));
+}
+
+TEST_F(SyncFrameTest, NewNotepadOverAnExistingFileKeepsItUnlessAskedToOpenIt)
+{
+    const std::string existing = MakeNotepad(m_dir.File("existing.dry"), "", "", false);
+    Start();
+    WizardAnswer answer;
+    answer.mode = 2;
+    answer.path = wxString::FromUTF8(existing);
+
+    // No: nothing happens at all.
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(answer),
+                  ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                      EXPECT_NE(box->GetMessage().Find("already exists"), wxNOT_FOUND) << box->GetMessage();
+                      return int(wxID_NO);
+                  }));
+    EXPECT_FALSE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), "");
+    EXPECT_EQ(ReadNotepad(existing).liveIds, (std::vector<std::string>{"keep"}));
+
+    // Yes: the notepad opens as it is, with no "Create failed!" box.
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(answer),
+                  ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
+    EXPECT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), answer.path);
+    EXPECT_EQ(MenuTitles(m_frame).size(), 5u);
+    Stop();
+    EXPECT_EQ(ReadNotepad(existing).liveIds, (std::vector<std::string>{"keep"}));
+}
+
+TEST_F(SyncFrameTest, NewNotepadWithAnExistingAccountFetchesItsNotes)
+{
+    LocalSyncServer::Options options;
+    options.accounts = {{"ala", "kot123"}};
+    LocalSyncServer server(options);
+    ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
+    // Another machine put a note there before.
+    ServiceClient other(server.BaseUrl());
+    std::string extra;
+    ASSERT_EQ(other.SetNote({"ala", "kot123", "remote-1", "0", "Z innego komputera", "treść", "0",
+                             "2021-01-01 10:00:00", ""},
+                            extra),
+              0)
+        << other.GetLastError();
+    Seed([&server](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, server.BaseUrl()); });
+
+    Start();
+    WizardAnswer account;
+    account.mode = 1;
+    account.login = "ala";
+    account.password = "kot123";
+    account.path = wxString::FromUTF8(m_dir.File("second.dry"));
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(account));
+    EXPECT_EQ(ReadNotepad(m_dir.File("second.dry")).liveIds, (std::vector<std::string>{"remote-1"}));
+}
+
+TEST_F(SyncFrameTest, StartWithAutomaticLoginSynchronizesAtOnce)
+{
+    LocalSyncServer::Options options;
+    options.accounts = {{"ala", "kot123"}};
+    LocalSyncServer server(options);
+    ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
+    Seed([&server](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, server.BaseUrl()); });
+    const std::string path = MakeNotepad(m_dir.File("auto.dry"), "ala", "kot123", true);
+    StartWith(path);
+    EXPECT_FALSE(m_frame->GetDb().GetSynch().empty());
+
+    ServiceClient view(server.BaseUrl());
+    ListAnswer list;
+    ASSERT_EQ(view.GetList("ala", "kot123", "", list), 0) << view.GetLastError();
+    EXPECT_EQ(list.result, "keep,2021-01-01 10:00:00,0");
+}
+
+// --- Synchronize ---------------------------------------------------------------------
+
+TEST_F(SyncFrameTest, SynchronizeShowsTheRunTimeInTheStatusLine)
+{
+    LocalSyncServer::Options options;
+    options.accounts = {{"ala", "kot123"}};
+    LocalSyncServer server(options);
+    ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
+    Seed([&server](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, server.BaseUrl()); });
+    StartWith(MakeNotepad(m_dir.File("s.dry"), "ala", "kot123", false));
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), "");
+
+    Command(wxID_SAVE);
+
+    const std::string synch = m_frame->GetDb().GetSynch();
+    EXPECT_FALSE(synch.empty());
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), wxString::FromUTF8(synch));
+}
+
+TEST_F(SyncFrameTest, SynchronizeWithAnUnreachableServerSaysSoOnce)
+{
+    StartWith(MakeNotepad(m_dir.File("u.dry"), "ala", "kot123", false));
+    wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage("Error connecting to server.", "Synchronization"));
+    // The server is now known to be unreachable: the next run ends at once.
+    Command(wxID_SAVE);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), "");
+}
+
+TEST_F(SyncFrameTest, SynchronizeOfflineAsksFirst)
+{
+    Seed([](QuorvelConfig& c) { c.SetBool(BOOL_WORK_OFFLINE, true); });
+    StartWith(MakeNotepad(m_dir.File("o.dry"), "ala", "kot123", false));
+    wxTEST_DIALOG(Command(wxID_SAVE),
+                  ExpectMessage("You are working in off-line mode.\nDo you want to turn to on-line mode?", "Message",
+                                wxID_NO));
+    EXPECT_TRUE(theConfig->GetBool(BOOL_WORK_OFFLINE));
+}
+
+// --- Account settings ------------------------------------------------------------------
+
+TEST_F(SyncFrameTest, AccountSettingsStoreTheValuesAndRetitleTheMenu)
+{
+    StartWith(MakeNotepad(m_dir.File("acc.dry"), "ala", "kot123", false));
+    EXPECT_EQ(MenuTitles(m_frame)[3], "Account: ala");
+
+    wxTEST_DIALOG(Command(ID_ACCOUNT_SETTINGS), ExpectDialog<QuorvelAuthDialog>([](QuorvelAuthDialog* d) {
+                      wxString login, password;
+                      bool remember = true;
+                      d->GetPanel()->GetValues(login, password, remember);
+                      EXPECT_EQ(login, "ala");
+                      EXPECT_EQ(password, "kot123");
+                      EXPECT_FALSE(remember);
+                      d->GetPanel()->SetValues("ola", "pies", true);
+                      return int(wxID_OK);
+                  }));
+    EXPECT_EQ(m_frame->GetDb().GetLogin(), "ola");
+    EXPECT_EQ(m_frame->GetDb().GetPassword(), "pies");
+    EXPECT_TRUE(m_frame->GetDb().IsAutoLogin());
+    EXPECT_EQ(MenuTitles(m_frame)[3], "Account: ola");
+
+    // Cancel stores nothing.
+    wxTEST_DIALOG(Command(ID_ACCOUNT_SETTINGS), ExpectDialog<QuorvelAuthDialog>([](QuorvelAuthDialog* d) {
+                      d->GetPanel()->SetValues("zzz", "zzz", false);
+                      return int(wxID_CANCEL);
+                  }));
+    EXPECT_EQ(m_frame->GetDb().GetLogin(), "ola");
+
+    // Empty values are stored as they are; the menu drops the login.
+    wxTEST_DIALOG(Command(ID_ACCOUNT_SETTINGS), ExpectDialog<QuorvelAuthDialog>([](QuorvelAuthDialog* d) {
+                      d->GetPanel()->SetValues("", "", false);
+                      return int(wxID_OK);
+                  }));
+    EXPECT_EQ(m_frame->GetDb().GetLogin(), "");
+    EXPECT_EQ(MenuTitles(m_frame)[3], "Account");
+}
+
+TEST_F(SyncFrameTest, AccountSettingsOfANotepadWithoutAccountStartEmpty)
+{
+    StartWith(MakeNotepad(m_dir.File("none.dry"), "", "", false));
+    wxTEST_DIALOG(Command(ID_ACCOUNT_SETTINGS), ExpectDialog<QuorvelAuthDialog>([](QuorvelAuthDialog* d) {
+                      wxString login = "x", password = "x";
+                      bool remember = true;
+                      d->GetPanel()->GetValues(login, password, remember);
+                      EXPECT_EQ(login, "");
+                      EXPECT_EQ(password, "");
+                      EXPECT_FALSE(remember);
+                      return int(wxID_CANCEL);
+                  }));
+}
+
+// --- Preferences -------------------------------------------------------------------------
+
+TEST_F(SyncFrameTest, PreferencesStoreEachClickEvenWhenCancelled)
+{
+    Start();
+    auto click = [](QuorvelPreferencesDialog* d) {
+        wxCheckBox* box = d->GetPanel()->GetBox(BOOL_WORK_OFFLINE);
+        box->SetValue(!box->GetValue());
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        event.SetInt(box->GetValue());
+        box->GetEventHandler()->ProcessEvent(event);
+        return int(wxID_CANCEL);
+    };
+    wxTEST_DIALOG(Command(ID_SETTINGS), ExpectDialog<QuorvelPreferencesDialog>(click));
+    EXPECT_TRUE(QuorvelConfig().GetBool(BOOL_WORK_OFFLINE));
+
+    // The next opening shows what the first one wrote.
+    wxTEST_DIALOG(Command(ID_SETTINGS), ExpectDialog<QuorvelPreferencesDialog>([](QuorvelPreferencesDialog* d) {
+                      EXPECT_TRUE(d->GetPanel()->GetBox(BOOL_WORK_OFFLINE)->GetValue());
+                      return int(wxID_OK);
+                  }));
+}
+
+// --- Password at exit ----------------------------------------------------------------------
+
+TEST_F(SyncFrameTest, PasswordIsWipedAtExitUnlessAutomaticLoginIsOn)
+{
+    for (bool autologin : {false, true})
+    {
+        const std::string path = MakeNotepad(m_dir.File(autologin ? "on.dry" : "off.dry"), "ala", "kot123", autologin);
+        StartWith(path);
+        Stop();
+        const Stored stored = ReadNotepad(path);
+        EXPECT_EQ(stored.login, "ala");
+        EXPECT_EQ(stored.password, autologin ? "kot123" : "") << "autologin " << autologin;
+        EXPECT_EQ(stored.autologin, autologin);
+    }
+}
+
+} // namespace
