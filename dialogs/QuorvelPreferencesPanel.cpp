@@ -3,14 +3,14 @@
 #include "app/QuorvelConfig.h"
 
 #include <wx/checkbox.h>
-#include <wx/intl.h>
 #include <wx/sizer.h>
 
 namespace {
-// The window id of each box is the index of its setting.
+// The window id of each box is the index of its setting. The label is the
+// description as the settings table holds it (fixed before any catalog loads).
 wxCheckBox* AddBox(wxWindow* parent, wxSizer* sizer, BoolSetting index)
 {
-    auto* box = new wxCheckBox(parent, index, wxGetTranslation(theConfig->GetBoolDescription(index)));
+    auto* box = new wxCheckBox(parent, index, theConfig->GetBoolDescription(index));
     box->SetValue(theConfig->GetBool(index));
     sizer->Add(box, 0, wxALL, 5);
     return box;
