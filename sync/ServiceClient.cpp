@@ -8,7 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <initializer_list>
 #include <mutex>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -77,7 +82,95 @@ int WriteHeaderWithoutCompression(struct soap* soap, const char* key, const char
     return g_writeHeader(soap, key, value);
 }
 
+/// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+/// The runtime copies reply bytes through unchecked.
+bool IsUtf8(const std::string& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end)
+    {
+        const unsigned c = *p;
+        if (c < 0x80)
+        {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned code = 0;
+        unsigned min = 0;
+        if ((c & 0xE0) == 0xC0) { more = 1; code = c & 0x1F; min = 0x80; }
+        else if ((c & 0xF0) == 0xE0) { more = 2; code = c & 0x0F; min = 0x800; }
+        else if ((c & 0xF8) == 0xF0) { more = 3; code = c & 0x07; min = 0x10000; }
+        else return false;
+        if (end - p <= more)
+            return false;
+        for (int i = 1; i <= more; ++i)
+        {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+/// A reply part that is not UTF-8 would be stored in the notepad and then
+/// shown empty (and saved back empty): refuse the whole reply instead.
+int CheckUtf8(int rc, std::initializer_list<const std::string*> parts, std::string& lastError)
+{
+    if (rc != SOAP_OK)
+        return rc;
+    for (const std::string* part : parts)
+        if (!IsUtf8(*part))
+        {
+            lastError = "The reply is not valid UTF-8";
+            return SOAP_UTF_ERROR;
+        }
+    return rc;
+}
+
 } // namespace
+
+/// Replaces the runtime's socket callbacks: the request goes nowhere and the
+/// reply comes from a buffer. The runtime still wants a valid descriptor to
+/// believe it is connected, so an unconnected local socket stands in for one;
+/// it is never read, written or closed by the runtime.
+struct ServiceClient::MemoryTransport
+{
+    std::string reply;
+    std::size_t position = 0;
+    int placeholder = -1;
+
+    ~MemoryTransport()
+    {
+        if (placeholder >= 0)
+            ::close(placeholder);
+    }
+
+    static MemoryTransport& Of(struct soap* soap) { return *static_cast<MemoryTransport*>(soap->user); }
+
+    static SOAP_SOCKET Open(struct soap* soap, const char*, const char*, int)
+    {
+        MemoryTransport& self = Of(soap);
+        self.position = 0;
+        return self.placeholder;
+    }
+    static int Close(struct soap*) { return SOAP_OK; }
+    static int Send(struct soap*, const char*, std::size_t) { return SOAP_OK; }
+    static std::size_t Receive(struct soap* soap, char* buffer, std::size_t size)
+    {
+        MemoryTransport& self = Of(soap);
+        const std::size_t n = std::min(size, self.reply.size() - self.position);
+        std::memcpy(buffer, self.reply.data() + self.position, n);
+        self.position += n;
+        return n;
+    }
+    static int Shutdown(struct soap*, SOAP_SOCKET, int) { return SOAP_OK; }
+};
 
 ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& limits)
     : m_baseUrl(baseUrl)
@@ -115,7 +208,33 @@ ServiceClient::~ServiceClient()
         return;
     soap_destroy(m_soap);
     soap_end(m_soap);
+    if (m_memory)
+        m_soap->socket = SOAP_INVALID_SOCKET; // the placeholder is ours to close
     soap_free(m_soap);
+}
+
+void ServiceClient::ReadRepliesFromMemory(const std::string& reply)
+{
+    if (!m_soap)
+        return;
+    if (!m_memory)
+    {
+        m_memory = std::make_unique<MemoryTransport>();
+        m_memory->placeholder = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (m_memory->placeholder < 0)
+        {
+            m_setupError = SOAP_TCP_ERROR;
+            m_setupErrorText = "No socket for the in-memory transport";
+        }
+        m_soap->user = m_memory.get();
+        m_soap->fopen = MemoryTransport::Open;
+        m_soap->fclose = MemoryTransport::Close;
+        m_soap->fsend = MemoryTransport::Send;
+        m_soap->frecv = MemoryTransport::Receive;
+        m_soap->fshutdownsocket = MemoryTransport::Shutdown;
+    }
+    m_memory->reply = reply;
+    m_memory->position = 0;
 }
 
 int ServiceClient::Prepare()
@@ -163,7 +282,7 @@ int ServiceClient::GetVerApi(const std::string& version, std::string& result)
     int rc = soap_send_ns1__getVerApi(m_soap, endpoint.c_str(), nullptr, WithoutXmlControlChars(version));
     if (rc == SOAP_OK)
         rc = ReceiveResponse(m_soap, "ns1:getVerApiResponse", response, soap_get_ns1__getVerApiResponse);
-    rc = Finish(rc);
+    rc = CheckUtf8(Finish(rc), {&response.result}, m_lastError);
     if (rc == SOAP_OK)
         result = response.result;
     return rc;
@@ -180,7 +299,7 @@ int ServiceClient::GetList(const std::string& login, const std::string& password
                                     WithoutXmlControlChars(password), WithoutXmlControlChars(extra));
     if (rc == SOAP_OK)
         rc = ReceiveResponse(m_soap, "ns1:getListResponse", response, soap_get_ns1__getListResponse);
-    rc = Finish(rc);
+    rc = CheckUtf8(Finish(rc), {&response.result, &response.extra1}, m_lastError);
     if (rc == SOAP_OK)
     {
         answer.result = response.result;
@@ -201,7 +320,8 @@ int ServiceClient::GetNote(const std::string& login, const std::string& password
                                     WithoutXmlControlChars(extra));
     if (rc == SOAP_OK)
         rc = ReceiveResponse(m_soap, "ns1:getNoteResponse", response, soap_get_ns1__getNoteResponse);
-    rc = Finish(rc);
+    rc = CheckUtf8(Finish(rc), {&response.title, &response.content, &response.cat, &response.date,
+                                &response.extra1}, m_lastError);
     if (rc == SOAP_OK)
     {
         answer.title = response.title;
@@ -227,7 +347,7 @@ int ServiceClient::SetNote(const NoteUpload& note, std::string& extra)
                                     WithoutXmlControlChars(note.extra1));
     if (rc == SOAP_OK)
         rc = ReceiveResponse(m_soap, "ns1:setNoteResponse", response, soap_get_ns1__setNoteResponse);
-    rc = Finish(rc);
+    rc = CheckUtf8(Finish(rc), {&response.extra}, m_lastError);
     if (rc == SOAP_OK)
         extra = response.extra;
     return rc;

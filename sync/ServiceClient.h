@@ -3,6 +3,7 @@
 #include "ServiceLimits.h"
 #include "WebService.h"
 
+#include <memory>
 #include <string>
 
 struct soap;
@@ -30,13 +31,21 @@ public:
 
     const std::string& BaseUrl() const { return m_baseUrl; }
 
+    /// Test seam (fuzzing, canned replies without sockets): from now on no
+    /// connection is made, requests are discarded, and every call reads these
+    /// bytes (status line, headers, body) as the server's whole reply.
+    void ReadRepliesFromMemory(const std::string& reply);
+
 private:
     /// Applies limits before a call; 0 or the error that stops every call.
     int Prepare();
     /// Records the outcome of a call and frees what it allocated.
     int Finish(int rc);
 
+    struct MemoryTransport;
+
     struct soap* m_soap = nullptr;
+    std::unique_ptr<MemoryTransport> m_memory;
     std::string m_baseUrl;
     ServiceLimits m_limits;
     int m_setupError = 0;

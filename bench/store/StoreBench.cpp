@@ -164,6 +164,31 @@ void BM_List_Raw(benchmark::State& state)
                    "WHERE deleted LIKE ? ORDER BY subject");
 }
 
+// The raw query plus reading `updated` into a time as the store must: the
+// part of the store's time that no wrapper could avoid.
+void BM_List_RawParsed(benchmark::State& state)
+{
+    Raw raw(Data().Path(state.range(0)));
+    size_t rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(raw.db, "SELECT id, subject, category, updated, deleted FROM entries "
+                                   "WHERE deleted LIKE ? ORDER BY subject", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, "%0%", -1, SQLITE_TRANSIENT);
+        std::vector<std::pair<RawRow, StorageTime>> list;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            StorageTime updated;
+            ParseStorageDate(Text(stmt, 3), updated);
+            list.push_back({{Text(stmt, 0), Text(stmt, 1), Text(stmt, 2), Text(stmt, 3), Text(stmt, 4)},
+                            updated});
+        }
+        sqlite3_finalize(stmt);
+        rows = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rows));
+}
+
 // The same query kept off the list index: what the index saves.
 void BM_List_RawNoIndex(benchmark::State& state)
 {
@@ -297,12 +322,13 @@ void BM_Search_Raw(benchmark::State& state)
 
 BENCHMARK(BM_List_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Raw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_RawParsed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_RawNoIndex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Store)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Load_Raw)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Save_Store)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Save_Raw)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Search_Store)->ArgsProduct({{10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search_Raw)->ArgsProduct({{10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load_Raw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save_Raw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Search_Store)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Raw)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
