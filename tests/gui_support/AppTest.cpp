@@ -9,6 +9,8 @@ void AppTest::SetUp()
     Seed([](QuorvelConfig& config) {
         config.SetBool(BOOL_SPLASH, false);
         config.SetBool(BOOL_FIRST_RUN, false);
+        // Nothing listens there: a test never reaches a real service by accident.
+        config.SetString(STRING_SERVICE_URL, "http://127.0.0.1:9");
     });
 }
 
