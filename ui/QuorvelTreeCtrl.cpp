@@ -24,7 +24,11 @@ QuorvelTreeCtrl::QuorvelTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
 {
     m_imageList = new wxImageList(16, 16, true, 1);
     for (const char* file : {"art/bullet_star.png", "art/note.png", "art/note_go.png", "art/note_go1.png"})
-        m_imageList->Add(wxBitmap(file, wxBITMAP_TYPE_PNG));
+    {
+        wxBitmap bitmap(file, wxBITMAP_TYPE_PNG);
+        // A missing picture leaves a blank, so the other images keep their places.
+        m_imageList->Add(bitmap.IsOk() ? bitmap : wxBitmap(16, 16));
+    }
     // Assigned, not set: the tree deletes the list with itself.
     AssignImageList(m_imageList);
 

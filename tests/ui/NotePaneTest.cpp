@@ -31,6 +31,7 @@ class NotePaneTest : public testing::Test
 protected:
     void SetUp() override
     {
+        PrepareLikeStartUp();
         m_frame = new wxFrame(nullptr, wxID_ANY, "pane test", wxDefaultPosition, wxSize(700, 500));
         m_pane = new QuorvelPanel(&m_db, m_frame, ID_PANE, wxDefaultPosition, wxDefaultSize);
         m_frame->Show();

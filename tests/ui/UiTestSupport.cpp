@@ -1,10 +1,19 @@
 #include "UiTestSupport.h"
 
+#include "app/ProgramFolder.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/treectrl.h>
+
+void PrepareLikeStartUp()
+{
+    ChangeToProgramFolder();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+}
 
 std::string MakeNotepadFile(const TempDir& dir, const std::vector<TestNote>& notes, const std::string& login)
 {

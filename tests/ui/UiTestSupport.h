@@ -12,6 +12,10 @@
 class QuorvelFrame;
 class wxTreeCtrl;
 
+/// For windows built without starting the application: the run-time
+/// files' folder as current folder and the PNG reader, as start-up sets them.
+void PrepareLikeStartUp();
+
 /// A note as a test writes it into a notepad.
 struct TestNote
 {
