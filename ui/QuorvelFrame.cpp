@@ -50,6 +50,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     CreateSynchronizer();
     BindSyncCommands();
     BindNotepadCommands();
+    BindNoteCommands();
 
     CreatePane();
 

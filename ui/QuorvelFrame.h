@@ -43,6 +43,12 @@ public:
     void ListEntries(const wxString& selection);
     void ShowEntry(const wxString& id);
 
+    // Note commands (FrameNoteCommands.cpp).
+    /// True when a note is current; otherwise an error box says there is none.
+    bool CheckEntryLoaded();
+    /// The HTML page header of a printed note: site, title and creation time.
+    wxString MakePrintHeader() const;
+
     NotepadDb& GetDb() { return m_db; }
     const Entry& GetCurrentEntry() const { return m_entry; }
     QuorvelPanel* GetPanel() const { return m_panel; }
@@ -88,6 +94,17 @@ private:
     void OnSynchronize(wxCommandEvent& event);
     void OnAccountSettings(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
+
+    // Note commands (FrameNoteCommands.cpp).
+    void BindNoteCommands();
+    void OnAddNote(wxCommandEvent& event);
+    void OnDeleteNote(wxCommandEvent& event);
+    void OnNoteProperties(wxCommandEvent& event);
+    void OnSearch(wxCommandEvent& event);
+    void OnImport(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintSetup(wxCommandEvent& event);
 
     wxSplashScreen* m_splash = nullptr;
     QuorvelPanel* m_panel = nullptr;
