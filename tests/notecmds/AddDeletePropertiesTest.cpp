@@ -1,0 +1,194 @@
+#include "NoteCommandsFixture.h"
+
+#include "dialogs/QuorvelEntryPropsDialog.h"
+#include "store/StorageDate.h"
+#include "ui/CommandIds.h"
+#include "ui/NoteIdGenerator.h"
+#include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
+
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+#include <wx/msgdlg.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+const std::vector<SeedNote> kTwoNotes = {
+    {"aaaaaaa", "Alpha", "first text", "0"},
+    {"bbbbbbb", "Beta", "second text", "1"},
+};
+
+std::chrono::system_clock::time_point At(const char* text)
+{
+    StorageTime t;
+    EXPECT_TRUE(ParseStorageDate(text, t));
+    return *t;
+}
+}
+
+TEST_F(NoteCommandsTest, AddWithTitleStoresAnEmptyPrivateNoteAndSelectsIt)
+{
+    StartWith(kTwoNotes);
+    ASSERT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
+    Editor()->SetValue("typed before adding");
+    SetStorageClock([] { return At("2025-06-07 08:09:10"); });
+
+    AddNote(wxString::FromUTF8("Gamma ż"));
+
+    const std::string id = m_frame->GetCurrentEntry().id;
+    ASSERT_EQ(id.size(), 7u);
+    for (char c : id)
+        EXPECT_NE(std::strchr(NoteIdGenerator::kAlphabet, c), nullptr) << id;
+    EXPECT_EQ(RowCount(), 3);
+
+    const Entry added = Stored(id);
+    EXPECT_EQ(added.subject, "Gamma ż");
+    EXPECT_EQ(added.category, "1");
+    EXPECT_EQ(added.text, "");
+    EXPECT_FALSE(added.deleted);
+    EXPECT_EQ(added.GetDateText(), "2025-06-07 08:09:10");
+    EXPECT_EQ(added.GetUpdatedText(), "2025-06-07 08:09:10");
+
+    // The note that was current kept its typed text.
+    EXPECT_EQ(Stored("aaaaaaa").text, "typed before adding");
+    EXPECT_EQ(Stored("aaaaaaa").subject, "Alpha");
+
+    EXPECT_EQ(Panel()->GetSelectedId(), wxString(id));
+    EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Alpha", "Beta", wxString::FromUTF8("Gamma ż")}));
+    EXPECT_EQ(Panel()->GetText(), "");
+    EXPECT_EQ(StatusText(1), "private, created 2025-06-07 08:09:10");
+}
+
+TEST_F(NoteCommandsTest, AddThatIsNotConfirmedStoresNothingAndKeepsTheCurrentNote)
+{
+    struct Case
+    {
+        const char* name;
+        const char* title;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Ok with empty title", "", wxID_OK},
+        {"closed with a title", "Delta", wxID_CANCEL},
+    };
+    StartWith(kTwoNotes);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The current note is public: the dialog's private box would change it.
+        AddNote(c.title, true, c.answer);
+        EXPECT_EQ(RowCount(), 2);
+        const Entry& current = m_frame->GetCurrentEntry();
+        EXPECT_EQ(current.id, "aaaaaaa");
+        EXPECT_EQ(current.subject, "Alpha");
+        EXPECT_EQ(current.category, "0");
+        EXPECT_EQ(Stored("aaaaaaa").subject, "Alpha");
+        EXPECT_EQ(Stored("aaaaaaa").category, "0");
+        EXPECT_EQ(Panel()->GetSelectedId(), "aaaaaaa");
+    }
+}
+
+TEST_F(NoteCommandsTest, ManyNotesAddedInOneSecondAreAllKept)
+{
+    StartWith(kTwoNotes);
+    SetStorageClock([] { return At("2025-06-07 08:09:10"); });
+    std::set<std::string> ids;
+    const int kAdds = 25;
+    for (int i = 0; i < kAdds; ++i)
+    {
+        AddNote(wxString::Format("Note %02d", i), i % 2 == 0);
+        ids.insert(m_frame->GetCurrentEntry().id);
+    }
+    EXPECT_EQ(ids.size(), static_cast<size_t>(kAdds));
+    EXPECT_EQ(RowCount(), kAdds + 2);
+    int i = 0;
+    for (const wxString& label : TreeLabels())
+        if (label.StartsWith("Note "))
+            ++i;
+    EXPECT_EQ(i, kAdds);
+}
+
+TEST_F(NoteCommandsTest, DeleteAnsweredNoKeepsTheNote)
+{
+    StartWith(kTwoNotes);
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxNO).Describe("Are you sure?"));
+    EXPECT_FALSE(Stored("aaaaaaa").deleted);
+    EXPECT_EQ(Stored("aaaaaaa").text, "first text");
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
+    EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Alpha", "Beta"}));
+}
+
+TEST_F(NoteCommandsTest, DeleteAnsweredYesMarksTheRowAndLeavesNoCurrentNote)
+{
+    StartWith(kTwoNotes);
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                      EXPECT_EQ(box->GetTitle(), "Message");
+                      EXPECT_EQ(box->GetMessage(), "Are you sure?");
+                      EXPECT_TRUE(box->GetMessageDialogStyle() & wxYES_NO);
+                      return wxID_YES;
+                  }));
+    const Entry row = Stored("aaaaaaa");
+    EXPECT_EQ(row.id, "aaaaaaa");
+    EXPECT_TRUE(row.deleted);
+    EXPECT_EQ(row.GetDeletedText(), "1");
+    EXPECT_EQ(row.text, "");
+    EXPECT_EQ(RowCount(), 2);
+
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "");
+    EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Beta"}));
+    EXPECT_EQ(StatusText(1), "Number of notes: 1");
+    EXPECT_EQ(Panel()->GetText(), "");
+
+    for (int id : {ID_DELETE_NOTE, ID_NOTE_PROPERTIES, ID_IMPORT, ID_EXPORT})
+    {
+        SCOPED_TRACE(id);
+        ExpectErrorBox([&] { Command(id); }, "Error", "There are any notes loaded.");
+    }
+}
+
+TEST_F(NoteCommandsTest, NoteCommandsWithoutNotepadShowTheNotOpenBox)
+{
+    Start();
+    for (int id : {ID_ADD_NOTE, ID_DELETE_NOTE, ID_NOTE_PROPERTIES, ID_SEARCH, ID_IMPORT, ID_EXPORT})
+    {
+        SCOPED_TRACE(id);
+        ExpectErrorBox([&] { Command(id); }, "Error", "There is no opened notepad.", false);
+    }
+}
+
+TEST_F(NoteCommandsTest, PropertiesStoreTheNewTitleAndFlagEvenWithoutTextChange)
+{
+    StartWith(kTwoNotes);
+    SetStorageClock([] { return At("2025-06-07 08:09:10"); });
+    wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES),
+                  ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* d) {
+                      EXPECT_EQ(d->GetTitle(), "Note");
+                      EXPECT_EQ(d->GetTitleField()->GetValue(), "Alpha");
+                      EXPECT_FALSE(d->GetPrivateBox()->GetValue());
+                      d->GetTitleField()->SetValue("Zeta");
+                      d->GetPrivateBox()->SetValue(true);
+                      return wxID_OK;
+                  }));
+    const Entry row = Stored("aaaaaaa");
+    EXPECT_EQ(row.subject, "Zeta");
+    EXPECT_EQ(row.category, "1");
+    EXPECT_EQ(row.text, "first text");
+    EXPECT_EQ(row.GetUpdatedText(), "2025-06-07 08:09:10");
+    EXPECT_EQ(row.GetDateText(), "2024-03-01 09:00:00");
+    // The new title takes its place in the subject order, still selected.
+    EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Beta", "Zeta"}));
+    EXPECT_EQ(Panel()->GetSelectedId(), "aaaaaaa");
+}
+
+TEST_F(NoteCommandsTest, PropertiesClosedWithoutOkStillSaveTheNote)
+{
+    StartWith(kTwoNotes);
+    SetStorageClock([] { return At("2025-06-07 08:09:10"); });
+    wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog*) { return wxID_CANCEL; }));
+    const Entry row = Stored("aaaaaaa");
+    EXPECT_EQ(row.subject, "Alpha");
+    EXPECT_EQ(row.GetUpdatedText(), "2025-06-07 08:09:10");
+}

@@ -1,0 +1,95 @@
+#include "NoteCommandsFixture.h"
+
+#include "ui/CommandIds.h"
+#include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/WebAddress.h"
+
+#include <wx/cmndata.h>
+#include <wx/printdlg.h>
+
+namespace {
+const std::vector<SeedNote> kTwoNotes = {
+    {"aaaaaaa", "Alpha", "line one\n<b>bold</b>", "0"},
+    {"bbbbbbb", "Beta", "second text", "1"},
+};
+
+struct SeenDialog
+{
+    wxString className;
+    wxPaperSize paper = wxPAPER_NONE;
+};
+
+// Answers whatever dialog the printing shows; the toolkit picks its class
+// (on GTK wxGtkPrintDialog and wxGtkPageSetupDialog).
+ExpectDialog<wxDialog> PrintDialog(SeenDialog& seen)
+{
+    return ExpectDialog<wxDialog>([&seen](wxDialog* d) {
+        seen.className = d->GetClassInfo()->GetClassName();
+        if (auto* print = dynamic_cast<wxPrintDialogBase*>(d))
+            seen.paper = print->GetPrintDialogData().GetPrintData().GetPaperId();
+        return wxID_CANCEL;
+    });
+}
+
+ExpectDialog<wxDialog> PageSetupChoosing(wxPaperSize paper, SeenDialog& seen)
+{
+    return ExpectDialog<wxDialog>([paper, &seen](wxDialog* d) {
+        seen.className = d->GetClassInfo()->GetClassName();
+        auto* setup = dynamic_cast<wxPageSetupDialogBase*>(d);
+        EXPECT_NE(setup, nullptr);
+        if (!setup)
+            return wxID_CANCEL;
+        seen.paper = setup->GetPageSetupDialogData().GetPrintData().GetPaperId();
+        setup->GetPageSetupDialogData().GetPrintData().SetPaperId(paper);
+        return wxID_OK;
+    });
+}
+}
+
+TEST_F(NoteCommandsTest, PrintHeaderNamesTheSiteTheTitleAndTheCreationTime)
+{
+    StartWith(kTwoNotes);
+    EXPECT_EQ(m_frame->MakePrintHeader(), wxString("<center><h2>") + kSiteAddress +
+                                              " - Alpha</h2><h3>2024-03-01 09:00:00</h3></center>");
+    m_frame->ShowEntry("bbbbbbb");
+    EXPECT_EQ(m_frame->MakePrintHeader(), wxString("<center><h2>") + kSiteAddress +
+                                              " - Beta</h2><h3>2024-03-01 09:00:00</h3></center>");
+}
+
+TEST_F(NoteCommandsTest, PrintShowsTheToolkitPrintDialogOnLetterPaper)
+{
+    StartWith(kTwoNotes);
+    SeenDialog seen;
+    wxTEST_DIALOG(Command(wxID_PRINT), PrintDialog(seen));
+    EXPECT_TRUE(seen.className.Contains("PrintDialog")) << seen.className;
+    EXPECT_EQ(seen.paper, wxPAPER_LETTER);
+}
+
+TEST_F(NoteCommandsTest, PaperChosenInPrintSetupIsKeptForLaterPrints)
+{
+    StartWith(kTwoNotes);
+    SeenDialog setup;
+    wxTEST_DIALOG(Command(ID_PRINT_SETUP), PageSetupChoosing(wxPAPER_A4, setup));
+    EXPECT_TRUE(setup.className.Contains("PageSetup")) << setup.className;
+    EXPECT_EQ(setup.paper, wxPAPER_LETTER);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        SeenDialog print;
+        wxTEST_DIALOG(Command(wxID_PRINT), PrintDialog(print));
+        EXPECT_EQ(print.paper, wxPAPER_A4);
+    }
+
+    SeenDialog again;
+    wxTEST_DIALOG(Command(ID_PRINT_SETUP), PageSetupChoosing(wxPAPER_A5, again));
+    EXPECT_EQ(again.paper, wxPAPER_A4);
+}
+
+TEST_F(NoteCommandsTest, PrintWorksWithoutANotepad)
+{
+    Start();
+    SeenDialog seen;
+    wxTEST_DIALOG(Command(wxID_PRINT), PrintDialog(seen));
+    EXPECT_TRUE(seen.className.Contains("PrintDialog")) << seen.className;
+}

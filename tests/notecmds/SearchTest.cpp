@@ -1,0 +1,174 @@
+#include "NoteCommandsFixture.h"
+
+#include "dialogs/QuorvelSearchDialog.h"
+#include "store/NotepadDb.h"
+#include "ui/CommandIds.h"
+#include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
+
+#include <wx/choicdlg.h>
+#include <wx/listbox.h>
+
+#include <set>
+
+namespace {
+const std::vector<SeedNote> kNotes = {
+    {"aaaaaaa", "Apple", "an apple pie", "1"},
+    {"bbbbbbb", "Banana", "banana with apple", "1"},
+    {"ccccccc", "Cherry", "a cherry tart", "1"},
+    {"ddddddd", "Same", "first kiwi here", "1"},
+    {"eeeeeee", "Same", "second kiwi there", "1"},
+};
+
+// Answers the search dialog with a text.
+ExpectDialog<QuorvelSearchDialog> SearchFor(const wxString& text)
+{
+    return ExpectDialog<QuorvelSearchDialog>([text](QuorvelSearchDialog* d) {
+        EXPECT_EQ(d->GetTitle(), "Search");
+        EXPECT_EQ(d->GetValue(), "");
+        d->SetValue(text);
+        return wxID_OK;
+    });
+}
+
+wxListBox* ListOf(wxDialog* dialog)
+{
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* list = dynamic_cast<wxListBox*>(child))
+            return list;
+    return nullptr;
+}
+
+struct Offered
+{
+    std::vector<wxString> titles;
+    std::vector<wxString> ids;
+};
+
+// Answers the chooser: records what it offers and picks the item whose id is wanted.
+ExpectDialog<wxSingleChoiceDialog> Choose(Offered& offered, const wxString& wanted, int answer = wxID_OK)
+{
+    return ExpectDialog<wxSingleChoiceDialog>([&offered, wanted, answer](wxSingleChoiceDialog* d) -> int {
+        EXPECT_EQ(d->GetTitle(), "Results");
+        wxListBox* list = ListOf(d);
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return wxID_CANCEL;
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+        {
+            offered.titles.push_back(list->GetString(i));
+            offered.ids.push_back(*static_cast<wxString*>(list->GetClientData(i)));
+            if (offered.ids.back() == wanted)
+                d->SetSelection(static_cast<int>(i));
+        }
+        return answer;
+    });
+}
+}
+
+TEST_F(NoteCommandsTest, SearchWithOneHitSelectsTheNoteAndTheText)
+{
+    StartWith(kNotes);
+    ASSERT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("cherry"));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "ccccccc");
+    EXPECT_EQ(Panel()->GetSelectedId(), "ccccccc");
+    EXPECT_EQ(Panel()->GetText(), "a cherry tart");
+    EXPECT_EQ(Editor()->GetStringSelection(), "cherry");
+    long from = 0, to = 0;
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 2);
+    EXPECT_EQ(to, 8);
+}
+
+TEST_F(NoteCommandsTest, SearchSavesTheCurrentNoteFirst)
+{
+    StartWith(kNotes);
+    Editor()->SetValue("an apple pie with cream");
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("cream"));
+    EXPECT_EQ(Stored("aaaaaaa").text, "an apple pie with cream");
+    EXPECT_EQ(Editor()->GetStringSelection(), "cream");
+}
+
+TEST_F(NoteCommandsTest, SearchWithoutHitsChangesNothing)
+{
+    StartWith(kNotes);
+    // No chooser and no message: the safety net fails on any other dialog.
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("durian"));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
+    EXPECT_EQ(Panel()->GetText(), "an apple pie");
+}
+
+TEST_F(NoteCommandsTest, SearchCancelledDoesNotSearch)
+{
+    StartWith(kNotes);
+    wxTEST_DIALOG(Command(ID_SEARCH), ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog*) { return wxID_CANCEL; }));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
+}
+
+TEST_F(NoteCommandsTest, SearchWithSeveralHitsOffersThemAndSelectsTheChosenOne)
+{
+    StartWith(kNotes);
+    Offered offered;
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("apple"), Choose(offered, "bbbbbbb"));
+    ASSERT_EQ(offered.ids.size(), 2u);
+    EXPECT_EQ(std::set<wxString>(offered.ids.begin(), offered.ids.end()),
+              (std::set<wxString>{"aaaaaaa", "bbbbbbb"}));
+    for (size_t i = 0; i < offered.ids.size(); ++i)
+        EXPECT_EQ(offered.titles[i], offered.ids[i] == "aaaaaaa" ? "Apple" : "Banana");
+
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "bbbbbbb");
+    EXPECT_EQ(Panel()->GetSelectedId(), "bbbbbbb");
+    long from = 0, to = 0;
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 12);
+    EXPECT_EQ(to, 17);
+}
+
+TEST_F(NoteCommandsTest, EqualTitlesInTheChooserAreKeptApartByTheirIds)
+{
+    StartWith(kNotes);
+    for (const char* wanted : {"eeeeeee", "ddddddd"})
+    {
+        SCOPED_TRACE(wanted);
+        Offered offered;
+        wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("kiwi"), Choose(offered, wanted));
+        EXPECT_EQ(offered.titles, (std::vector<wxString>{"Same", "Same"}));
+        EXPECT_EQ(std::set<wxString>(offered.ids.begin(), offered.ids.end()),
+                  (std::set<wxString>{"ddddddd", "eeeeeee"}));
+        EXPECT_EQ(m_frame->GetCurrentEntry().id, wanted);
+        EXPECT_EQ(Editor()->GetStringSelection(), "kiwi");
+    }
+}
+
+TEST_F(NoteCommandsTest, ChooserCancelledSelectsNothing)
+{
+    StartWith(kNotes);
+    Offered offered;
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("apple"), Choose(offered, "bbbbbbb", wxID_CANCEL));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
+}
+
+TEST_F(NoteCommandsTest, EmptySearchTextOffersEveryLiveNote)
+{
+    StartWith(kNotes);
+    Offered offered;
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor(""), Choose(offered, "ccccccc"));
+    EXPECT_EQ(offered.ids.size(), kNotes.size());
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "ccccccc");
+}
+
+TEST_F(NoteCommandsTest, FailedSearchQueryShowsTheDatabaseError)
+{
+    StartWith(kNotes);
+    ASSERT_TRUE(m_frame->GetDb().Execute("ALTER TABLE entries RENAME TO gone"));
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("apple"),
+                  ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                      EXPECT_EQ(box->GetTitle(), "No search result!");
+                      EXPECT_TRUE(box->GetMessage().Contains("entries")) << box->GetMessage();
+                      EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_ERROR);
+                      return wxID_OK;
+                  }));
+    ASSERT_TRUE(m_frame->GetDb().Execute("ALTER TABLE gone RENAME TO entries"));
+}
