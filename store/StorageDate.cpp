@@ -123,6 +123,13 @@ bool ParseStorageDate(const std::string& text, StorageTime& time)
     std::time_t t;
     if (!LocalToTime(local, t))
         return false;
+    // The clock counts nanoseconds: about 292 years either side of 1970. A year
+    // outside that (9999 is valid text) would overflow in the conversion.
+    using Seconds = std::chrono::seconds;
+    constexpr auto kMax = std::chrono::duration_cast<Seconds>(std::chrono::system_clock::duration::max()).count();
+    constexpr auto kMin = std::chrono::duration_cast<Seconds>(std::chrono::system_clock::duration::min()).count();
+    if (t >= kMax || t <= kMin)
+        return false;
     time = std::chrono::system_clock::from_time_t(t);
     return true;
 }

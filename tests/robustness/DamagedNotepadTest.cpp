@@ -164,3 +164,28 @@ TEST_F(DamagedNotepad, FolderNamedLikeANotepadIsRefused)
     std::vector<Entry> list;
     EXPECT_EQ(db.GetEntries(Entry(), 0, list, 10), -1);
 }
+
+TEST_F(DamagedNotepad, TimesBeyondTheClocksRangeReadAsInvalid)
+{
+    // Well-formed texts another program may have written; the clock counts
+    // nanoseconds and cannot hold them, so they must read as no time at all.
+    NotepadDb db;
+    ASSERT_TRUE(db.Open(m_path));
+    for (const char* text : {"9999-12-31 23:59:59", "0001-01-01 00:00:00", "2300-01-01 00:00:00",
+                             "1600-06-01 12:00:00"}) {
+        SCOPED_TRACE(text);
+        StorageTime time;
+        EXPECT_FALSE(ParseStorageDate(text, time));
+        EXPECT_FALSE(time.has_value());
+        Entry note = MakeNote(7, "far");
+        note.updated.reset();
+        ASSERT_TRUE(db.SetEntry(note));
+        ASSERT_TRUE(db.Execute(std::string("UPDATE entries SET updated = '") + text + "' WHERE id = 'note-7'"));
+        Entry read;
+        read.id = note.id;
+        ASSERT_TRUE(db.GetEntry(read));
+        EXPECT_FALSE(read.updated.has_value());
+    }
+    StorageTime inRange;
+    EXPECT_TRUE(ParseStorageDate("2200-01-01 00:00:00", inRange));
+}
