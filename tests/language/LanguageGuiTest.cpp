@@ -215,16 +215,16 @@ TEST_F(LanguageTest, AskAtStartShowsTheChooserBeforeTheMainWindow)
     wxTEST_DIALOG(Start(), ExpectDialog<wxSingleChoiceDialog>([&asked](wxSingleChoiceDialog* dialog) {
                       asked = true;
                       for (wxWindow* window : wxTopLevelWindows)
-                          EXPECT_EQ(wxDynamicCast(window, QuorvelFrame), nullptr) << "main window already exists";
+                          EXPECT_EQ(dynamic_cast<QuorvelFrame*>(window), nullptr) << "main window already exists";
                       EXPECT_EQ(dialog->GetParent(), nullptr);
                       EXPECT_EQ(dialog->GetTitle(), "Language");
                       bool message = false;
                       wxListBox* list = nullptr;
                       for (wxWindow* child : dialog->GetChildren())
                       {
-                          if (auto* text = wxDynamicCast(child, wxStaticText))
+                          if (auto* text = dynamic_cast<wxStaticText*>(child))
                               message = message || text->GetLabel() == "Choose language:";
-                          if (auto* box = wxDynamicCast(child, wxListBox))
+                          if (auto* box = dynamic_cast<wxListBox*>(child))
                               list = box;
                       }
                       EXPECT_TRUE(message);
