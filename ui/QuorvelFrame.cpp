@@ -3,6 +3,7 @@
 #include "app/QuorvelConfig.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
+#include "ui/FrameAutosave.h"
 #include "ui/FrameSyncUserInterface.h"
 #include "ui/QuorvelToolBar.h"
 
@@ -53,6 +54,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     BindNoteCommands();
 
     CreatePane();
+    m_autosave = std::make_unique<FrameAutosave>(*this);
 
     ReopenLastNotepad();
     RunFirstStart();
@@ -61,6 +63,8 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
 
 QuorvelFrame::~QuorvelFrame()
 {
+    // The shutdown saves by itself; no timer may do it half-way.
+    m_autosave.reset();
     SaveShutdownState();
     m_auiManager.UnInit();
     m_db.Close();

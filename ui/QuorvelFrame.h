@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class FrameAutosave;
 class FrameSyncUserInterface;
 class QuorvelPanel;
 class QuorvelToolBar;
@@ -114,6 +115,7 @@ private:
     QuorvelToolBar* m_toolBar = nullptr;
     std::unique_ptr<FrameSyncUserInterface> m_syncUi;
     std::unique_ptr<Synchronizer> m_synchronizer;
+    std::unique_ptr<FrameAutosave> m_autosave;
     wxAuiManager m_auiManager;
     wxLocale* m_locale = nullptr;
     wxMenuBar* m_menuBar = nullptr;
