@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        FrameAutosave::SetDelays(300ms, 1500ms);
+        FrameAutosave::SetDelays(500ms, 1500ms);
     }
 
     void TearDown() override
@@ -158,7 +158,7 @@ TEST_F(AutosaveTest, TypingWithoutAPauseIsStoredAtTheLongestWait)
     StartWith(path, "id-a");
     FocusEditorAtEnd();
 
-    // A key every 100 ms never leaves the 300 ms quiet time; the 1500 ms
+    // A key every 100 ms never leaves the 500 ms quiet time; the 1500 ms
     // longest wait must store something while the typing goes on.
     wxUIActionSimulator sim;
     const auto start = std::chrono::steady_clock::now();
@@ -191,7 +191,7 @@ TEST_F(AutosaveTest, TextTheProgramSetsIsNeverStoredByItself)
     // Text set by the program (as an import or a cleared editor does) waits
     // for the next save the user causes.
     Pane()->SetText("set by the program");
-    SpinFor(800ms);
+    SpinFor(1200ms);
     EXPECT_EQ(ReadNote(path, "id-a").text, "alpha");
     EXPECT_EQ(ReadNote(path, "id-a").GetUpdatedText(), kOriginalUpdated);
 
@@ -206,7 +206,7 @@ TEST_F(AutosaveTest, TextTheProgramSetsIsNeverStoredByItself)
     ASSERT_EQ(m_frame->GetCurrentEntry().id, "id-b");
     EXPECT_EQ(ReadNote(path, "id-a").text, "alpha1");
     const std::string alphaUpdated = ReadNote(path, "id-a").GetUpdatedText();
-    SpinFor(800ms);
+    SpinFor(1200ms);
     EXPECT_EQ(ReadNote(path, "id-b").text, "beta");
     EXPECT_EQ(ReadNote(path, "id-b").GetUpdatedText(), kOriginalUpdated);
     EXPECT_EQ(ReadNote(path, "id-a").GetUpdatedText(), alphaUpdated);
