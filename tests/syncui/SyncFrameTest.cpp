@@ -437,3 +437,34 @@ TEST_F(SyncFrameTest, PasswordIsWipedAtExitUnlessAutomaticLoginIsOn)
 }
 
 } // namespace
+
+TEST_F(SyncFrameTest, NewNotepadLeavesNoNoteOfTheOldOneCurrent)
+{
+    const std::string path = MakeNotepad(m_dir.File("old.dry"), "", "", false);
+    {
+        NotepadDb db;
+        ASSERT_TRUE(db.Open(path));
+        Entry note;
+        note.id = "OLDNOTE";
+        note.subject = "Old";
+        note.category = "1";
+        note.text = "old text";
+        ASSERT_TRUE(db.SetEntry(note));
+    }
+    StartWith(path);
+    ASSERT_FALSE(m_frame->GetCurrentEntry().id.empty());
+
+    WizardAnswer offline;
+    offline.mode = 2;
+    offline.path = wxString::FromUTF8(m_dir.File("fresh.dry"));
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(offline));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "");
+
+    // Leaving the program saves nothing of the old note into the new notepad
+    // (and asks for no properties: the safety net fails on any dialog).
+    Stop();
+    NotepadDb fresh;
+    ASSERT_TRUE(fresh.Open(offline.path.utf8_string()));
+    std::vector<Entry> all;
+    EXPECT_EQ(fresh.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, all, NotepadDb::NO_LIMIT), 0);
+}
