@@ -30,7 +30,7 @@ deb="$(ls "$work"/pkg/brindlet_*.deb | head -n 1)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "package: $(basename "$deb")"
 echo "depends: $depends"
-for lib in libwx_gtk3u libsqlite3 libsodium; do
+for lib in libwxgtk3.2 libsqlite3 libsodium libgsoap; do
   echo "$depends" | grep -q "$lib" || fail "package does not depend on $lib"
 done
 dpkg-deb -x "$deb" "$work/root"
