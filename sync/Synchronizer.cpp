@@ -242,21 +242,29 @@ void Synchronizer::Download(const NoteListItem& item)
     m_db->SetEntry(entry);
 }
 
+NoteUpload Synchronizer::UploadOf(const std::string& id, const Entry& entry) const
+{
+    NoteUpload note;
+    note.login = m_login;
+    note.password = m_password;
+    note.id = id;
+    note.deleted = entry.GetDeletedText();
+    note.title = entry.subject;
+    note.content = entry.text;
+    note.cat = entry.category;
+    note.date = entry.GetUpdatedText();
+    return note;
+}
+
 void Synchronizer::SendDeletion(const std::string& id)
 {
     Entry entry;
     entry.id = id;
     if (!m_db->GetEntry(entry))
         return;
-    NoteUpload note;
-    note.login = m_login;
-    note.password = m_password;
-    note.id = id;
+    NoteUpload note = UploadOf(id, entry);
     note.deleted = "1";
-    note.title = entry.subject;
     note.content = "";
-    note.cat = entry.category;
-    note.date = entry.GetUpdatedText();
     std::string extra;
     m_service->SetNote(note, extra);
 }
@@ -267,15 +275,7 @@ void Synchronizer::Upload(const std::string& id)
     entry.id = id;
     if (!m_db->GetEntry(entry))
         return;
-    NoteUpload note;
-    note.login = m_login;
-    note.password = m_password;
-    note.id = id;
-    note.deleted = entry.GetDeletedText();
-    note.title = entry.subject;
-    note.content = entry.text;
-    note.cat = entry.category;
-    note.date = entry.GetUpdatedText();
+    const NoteUpload note = UploadOf(id, entry);
     std::string extra;
     // A failed upload changes nothing here; the note stays newer and goes
     // up with a later run.

@@ -12,6 +12,7 @@ class NotepadDb;
 class SyncUserInterface;
 class WebService;
 struct NoteListItem;
+struct NoteUpload;
 
 /// One synchronisation run brings the open notepad and the account's notes
 /// on the web service into agreement: the later modification time wins,
@@ -46,6 +47,7 @@ private:
     void ShowServerMessages(const std::string& keyList);
     void MergeRemoteList(const std::string& noteList, std::vector<Entry>& notes, std::vector<bool>& matched);
     void Download(const NoteListItem& item);
+    NoteUpload UploadOf(const std::string& id, const Entry& entry) const;
     void SendDeletion(const std::string& id);
     void Upload(const std::string& id);
 
