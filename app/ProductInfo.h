@@ -6,7 +6,7 @@ namespace product {
 
 const char* const kName = "Brindlet";
 constexpr unsigned kVersion[4] = {1, 2, 0, 0};
-const char* const kLicense = "free software, see README";
+const char* const kLicense = "GNU GPL v2 or later";
 const char* const kAuthor = "Brindlet developers";
 /// A plain address; the About page puts "mailto:" in front of it.
 const char* const kContact = "hello@brindlet.example";
