@@ -62,9 +62,10 @@ public:
         auto* text = new wxTextCtrl(splitter, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                                     wxTE_MULTILINE | wxTE_WORDWRAP);
         splitter->SplitVertically(tree, text, 200);
+        const wxString sentence = wxString::FromUTF8("Zażółć gęślą jaźń, the quick brown fox jumps over the lazy dog. ");
         wxString note;
-        while (note.length() < 2048)
-            note += "Zażółć gęślą jaźń, the quick brown fox jumps over the lazy dog. ";
+        for (int i = 0; i < 34; ++i) // about 2 KB, as a note
+            note += sentence;
         text->SetValue(note);
         if (argc > 1)
             FillFromNotepad(tree, argv[1].utf8_str());

@@ -393,8 +393,9 @@ int main(int argc, char** argv)
     };
     for (const auto& row : rows) {
         const double ratio = row.real / row.floor;
+        const bool diagnostic = row.name[0] == 'g';
         std::printf("| %s | %.2f s | %.2f s | %.2f | %s |\n", row.name, row.real, row.floor, ratio,
-                    ratio <= 1.5 ? "met" : "MISSED");
+                    diagnostic ? "(no aim: where the time goes)" : ratio <= 1.5 ? "met" : "MISSED");
     }
     std::printf("\nOf the runs, waiting for the service: downloading %.2f s, uploading %.2f s (medians).\n",
                 Median(downService), Median(upService));
