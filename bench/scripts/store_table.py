@@ -37,6 +37,13 @@ def main(path):
     for op, notes, t, raw_t, unit, ratio in sorted(rows, key=lambda r: (r[0], r[1])):
         print("| %s | %d | %.3g %s | %.3g %s | %.2f | %s |" % (
             op, notes, t, unit, raw_t, unit, ratio, "met" if ratio <= AIM else "MISSED"))
+    parsed = {k: v for k, v in med.items() if "RawParsed" in k}
+    if parsed:
+        print()
+        print("Listing against the raw query plus reading `updated` into a time, as the store must: " + ", ".join(
+            "%s notes %.2fx" % (k.split("/")[1], med[k.replace("RawParsed", "Store")][0] / v[0])
+            for k, v in sorted(parsed.items(), key=lambda kv: int(kv[0].split("/")[1]))
+            if k.replace("RawParsed", "Store") in med))
     noidx = {k: v for k, v in med.items() if "RawNoIndex" in k}
     if noidx:
         print()
