@@ -52,8 +52,9 @@ void QuorvelTreeCtrl::FillTree(const Entry& current, const std::vector<Entry>& e
         const int selected = isPrivate ? IMAGE_PRIVATE_SELECTED : IMAGE_PUBLIC_SELECTED;
         const wxTreeItemId item = AppendItem(m_root, wxString::FromUTF8(entry.subject), normal, selected,
                                              new QuorvelTreeItemData(wxString::FromUTF8(entry.id)));
-        SetItemImage(item, normal, wxTreeItemIcon_Expanded);
-        SetItemImage(item, selected, wxTreeItemIcon_SelectedExpanded);
+        // No expanded images: a note node has no children and never expands,
+        // the toolkit falls back to these two anyway, and each extra image
+        // call costs a device context (half the fill time with many notes).
         if (entry.id == current.id)
             SelectItem(item);
     }

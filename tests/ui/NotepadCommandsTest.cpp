@@ -81,11 +81,11 @@ TEST_F(NotepadCommandsTest, OpenNotepadListsNotesInSubjectOrderWithTheirImages)
     const wxTreeItemId beta = Tree()->GetNextChild(Tree()->GetRootItem(), cookie);
     EXPECT_EQ(Tree()->GetItemImage(alpha, wxTreeItemIcon_Normal), QuorvelTreeCtrl::IMAGE_PRIVATE);
     EXPECT_EQ(Tree()->GetItemImage(alpha, wxTreeItemIcon_Selected), QuorvelTreeCtrl::IMAGE_PRIVATE_SELECTED);
-    EXPECT_EQ(Tree()->GetItemImage(alpha, wxTreeItemIcon_Expanded), QuorvelTreeCtrl::IMAGE_PRIVATE);
-    EXPECT_EQ(Tree()->GetItemImage(alpha, wxTreeItemIcon_SelectedExpanded), QuorvelTreeCtrl::IMAGE_PRIVATE_SELECTED);
+    // Note nodes never expand, so they carry no expanded images.
+    EXPECT_FALSE(Tree()->ItemHasChildren(alpha));
+    EXPECT_EQ(Tree()->GetItemImage(alpha, wxTreeItemIcon_Expanded), -1);
     EXPECT_EQ(Tree()->GetItemImage(beta, wxTreeItemIcon_Normal), QuorvelTreeCtrl::IMAGE_PUBLIC);
     EXPECT_EQ(Tree()->GetItemImage(beta, wxTreeItemIcon_Selected), QuorvelTreeCtrl::IMAGE_PUBLIC_SELECTED);
-    EXPECT_EQ(Tree()->GetItemImage(beta, wxTreeItemIcon_SelectedExpanded), QuorvelTreeCtrl::IMAGE_PUBLIC_SELECTED);
     ASSERT_NE(Tree()->GetImageList(), nullptr);
     EXPECT_EQ(Tree()->GetImageList()->GetImageCount(), 4);
 
