@@ -45,18 +45,7 @@ protected:
         SetStorageClock(nullptr);
     }
 
-    void StartWith(const std::string& path, const wxString& lastId)
-    {
-        Seed([&](QuorvelConfig& c) {
-            c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path));
-            c.SetString(STRING_LAST_ID, lastId);
-        });
-        Start();
-    }
 
-    QuorvelPanel* Pane() { return m_frame->GetPanel(); }
-    QuorvelTreeCtrl* Tree() { return Pane()->GetTree(); }
-    QuorvelTextCtrl* Editor() { return Pane()->GetEditor(); }
 
     /// Gives the editor the keyboard focus with the cursor at the end.
     void FocusEditorAtEnd()

@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 #include "app/QuorvelApp.h"
 #include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
 
 void AppTest::SetUp()
 {
@@ -52,4 +53,28 @@ void AppTest::Command(int id)
     event.SetEventObject(m_frame);
     m_frame->ProcessWindowEvent(event);
     YieldForEvents(1);
+}
+
+QuorvelFrame* AppTest::StartWith(const std::string& path, const wxString& lastId)
+{
+    Seed([&](QuorvelConfig& config) {
+        config.SetString(STRING_RECENT_DB, wxString::FromUTF8(path));
+        config.SetString(STRING_LAST_ID, lastId);
+    });
+    return Start();
+}
+
+QuorvelPanel* AppTest::Pane()
+{
+    return m_frame->GetPanel();
+}
+
+QuorvelTreeCtrl* AppTest::Tree()
+{
+    return Pane()->GetTree();
+}
+
+QuorvelTextCtrl* AppTest::Editor()
+{
+    return Pane()->GetEditor();
 }

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 class QuorvelFrame;
+class QuorvelPanel;
+class QuorvelTextCtrl;
+class QuorvelTreeCtrl;
 
 /// Starts and stops the real application in-process, as a person would,
 /// with private settings (no splash, no first-run wizard unless asked).
@@ -22,8 +26,14 @@ protected:
     QuorvelFrame* Start();
     /// Closes the main window as the close box does and runs the shutdown.
     void Stop();
+    /// Starts with a notepad reopened from the settings and a remembered note.
+    QuorvelFrame* StartWith(const std::string& path, const wxString& lastId = wxString());
     /// Sends a menu or accelerator command to the main window.
     void Command(int id);
+
+    QuorvelPanel* Pane();
+    QuorvelTreeCtrl* Tree();
+    QuorvelTextCtrl* Editor();
 
     QuorvelFrame* m_frame = nullptr;
 };

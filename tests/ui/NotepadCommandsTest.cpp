@@ -34,19 +34,7 @@ const std::vector<TestNote> kNotes = {
 class NotepadCommandsTest : public AppTest
 {
 protected:
-    /// Starts with the notepad reopened from the settings.
-    void StartWith(const std::string& path, const wxString& lastId = "")
-    {
-        Seed([&](QuorvelConfig& c) {
-            c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path));
-            c.SetString(STRING_LAST_ID, lastId);
-        });
-        Start();
-    }
 
-    QuorvelPanel* Pane() { return m_frame->GetPanel(); }
-    QuorvelTreeCtrl* Tree() { return Pane()->GetTree(); }
-    QuorvelTextCtrl* Editor() { return Pane()->GetEditor(); }
     wxString Status(int field) { return m_frame->GetStatusBar()->GetStatusText(field); }
     size_t MenuCount() { return m_frame->GetMenuBar()->GetMenuCount(); }
 
