@@ -3,6 +3,7 @@
 // No socket is involved, so the runtime's HTTP and XML readers and our
 // response checks run at full speed.
 #include "sync/ServiceClient.h"
+#include "sync/WireText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,37 +13,6 @@ namespace
 {
 
 const char* const kUntouched = "\x01untouched";
-
-/// Strict UTF-8 (no overlongs, no surrogates, at most U+10FFFF).
-bool IsUtf8(const std::string& text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end)
-    {
-        const unsigned c = *p;
-        int more = 0;
-        unsigned min = 0;
-        unsigned code = 0;
-        if (c < 0x80) { ++p; continue; }
-        if ((c & 0xE0) == 0xC0) { more = 1; min = 0x80; code = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { more = 2; min = 0x800; code = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { more = 3; min = 0x10000; code = c & 0x07; }
-        else return false;
-        if (end - p <= more)
-            return false;
-        for (int i = 1; i <= more; ++i)
-        {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        p += more + 1;
-    }
-    return true;
-}
 
 void Check(bool condition)
 {
