@@ -1,5 +1,6 @@
 #include "app/QuorvelApp.h"
 
+#include "app/ProductInfo.h"
 #include "app/LanguageChooser.h"
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
@@ -29,7 +30,7 @@ bool QuorvelApp::OnInit()
         wxImage::AddHandler(new wxGIFHandler);
 
     const WindowGeometry geometry = MakeVisible(ParseWindowPosition(theConfig->GetString(STRING_WINDOW_POSITION)));
-    m_frame = new QuorvelFrame("Brindlet", geometry.position, geometry.size, &m_locale);
+    m_frame = new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale);
     m_frame->Show(true);
     SetTopWindow(m_frame);
     return true;

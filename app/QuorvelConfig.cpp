@@ -1,5 +1,7 @@
 #include "app/QuorvelConfig.h"
 
+#include "app/ProductInfo.h"
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/stdpaths.h>
@@ -7,7 +9,6 @@
 QuorvelConfig* theConfig = nullptr;
 
 namespace {
-const char* const kAppName = "Brindlet";
 
 // Descriptions are English on purpose: they are fixed before any catalog loads.
 const SettingDescriptor<bool> kBoolDefaults[BOOL_SETTING_COUNT] = {
@@ -43,7 +44,7 @@ QuorvelConfig::QuorvelConfig() : QuorvelConfig(DefaultUserFile(), DefaultGlobalF
 }
 
 QuorvelConfig::QuorvelConfig(const wxString& userFile, const wxString& globalFile)
-    : wxFileConfig(kAppName, wxEmptyString, EnsureParentFolder(userFile), globalFile,
+    : wxFileConfig(product::kName, wxEmptyString, EnsureParentFolder(userFile), globalFile,
                    wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE)
 {
     // Stored paths and ids are kept exactly as written.
@@ -60,12 +61,12 @@ wxString QuorvelConfig::DefaultUserFile()
 {
     wxStandardPaths& paths = wxStandardPaths::Get();
     paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    return wxFileName(paths.GetUserConfigDir(), wxString(kAppName) + ".conf").GetFullPath();
+    return wxFileName(paths.GetUserConfigDir(), wxString(product::kName) + ".conf").GetFullPath();
 }
 
 wxString QuorvelConfig::DefaultGlobalFile()
 {
-    return wxFileConfig::GetGlobalFileName(kAppName);
+    return wxFileConfig::GetGlobalFileName(product::kName);
 }
 
 bool QuorvelConfig::GetBool(BoolSetting index)

@@ -2,6 +2,7 @@
 // and save. Part of QuorvelFrame.
 #include "ui/QuorvelFrame.h"
 
+#include "app/ProductInfo.h"
 #include "app/QuorvelConfig.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/StorageDate.h"
@@ -16,7 +17,6 @@
 #include <chrono>
 
 namespace {
-const char* const kProgramName = "Brindlet";
 const char* const kFirst = "first";
 }
 
@@ -189,7 +189,7 @@ void QuorvelFrame::OnOpenNotepad(wxCommandEvent&)
     if (m_db.Open(path.utf8_string()))
     {
         theConfig->SetString(STRING_RECENT_DB, path);
-        SetTitle(wxString::Format("%s - %s", kProgramName, path));
+        SetTitle(wxString::Format("%s - %s", product::kName, path));
     }
     else
     {
@@ -206,7 +206,7 @@ void QuorvelFrame::OnCloseNotepad(wxCommandEvent&)
     SaveEntry(false);
     SynchronizeQuietly();
     m_panel->SetText(wxString());
-    SetTitle(wxString::Format("%s", kProgramName));
+    SetTitle(wxString::Format("%s", product::kName));
     if (!m_db.Close())
         ShowDbError(_("Close"));
     ShowEmptyMenuBar();

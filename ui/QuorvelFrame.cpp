@@ -1,5 +1,6 @@
 #include "ui/QuorvelFrame.h"
 
+#include "app/ProductInfo.h"
 #include "app/QuorvelConfig.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
@@ -15,10 +16,6 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/splash.h>
-
-namespace {
-const char* const kProgramName = "Brindlet";
-}
 
 QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSize& size, wxLocale* locale)
     : wxFrame(nullptr, wxID_ANY, title, pos, size)
@@ -92,11 +89,11 @@ void QuorvelFrame::ReopenLastNotepad()
     }
     if (!m_db.Open(recent.utf8_string()))
     {
-        wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), "Open failed!", wxOK | wxICON_ERROR);
+        ShowDbError("Open failed!");
         ShowEmptyMenuBar();
         return;
     }
-    SetTitle(wxString::Format("%s - %s", kProgramName, recent));
+    SetTitle(wxString::Format("%s - %s", product::kName, recent));
     if (m_db.IsAutoLogin())
         SynchronizeQuietly();
     ListEntries("first");

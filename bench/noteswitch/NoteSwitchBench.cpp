@@ -4,6 +4,7 @@
 // text read with the raw sqlite3 API and put into the same editor, laid out
 // and painted the same way. Run under xvfb-run; prints a Markdown table.
 //   noteswitch_bench [notes] [rounds]
+#include "bench/Median.h"
 #include "app/QuorvelApp.h"
 #include "store/NotepadDb.h"
 #include "ui/QuorvelFrame.h"
@@ -66,12 +67,6 @@ std::string MakeNotepad(const std::string& folder, int count)
     }
     db.Execute("COMMIT");
     return path;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 /// Lets the editor lay the text out and paints it now.

@@ -2,6 +2,7 @@
 // its floor: the same number of plain HTTP POSTs of the same sizes, each on a
 // new loopback connection, plus the same number of SQLite writes of the same
 // notes. Prints one Markdown table of medians and ratios.
+#include "bench/Median.h"
 #include "LocalSyncServer.h"
 #include "ServiceClient.h"
 #include "TempDir.h"
@@ -65,12 +66,6 @@ std::string NoteId(int run, int i)
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // --- The floor: a loopback HTTP peer that reads a request and answers with

@@ -1,6 +1,7 @@
 // Times the main window on a notepad of many notes (default 100,000):
 // start-up with the notepad reopened, a full relisting, and selecting notes.
 // Run under xvfb-run; prints the median of a few rounds in milliseconds.
+#include "bench/Median.h"
 #include "app/QuorvelApp.h"
 #include "store/NotepadDb.h"
 #include "ui/QuorvelFrame.h"
@@ -43,12 +44,6 @@ std::string MakeNotepad(const std::string& folder, int count)
     }
     db.Execute("COMMIT");
     return path;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 }
 
