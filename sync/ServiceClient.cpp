@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <mutex>
 
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -80,6 +83,42 @@ int WriteHeaderWithoutCompression(struct soap* soap, const char* key, const char
     if (key && std::string(key) == "Accept-Encoding")
         return SOAP_OK;
     return g_writeHeader(soap, key, value);
+}
+
+/// The runtime's own header reader, wrapped so a reply's Content-Length
+/// must be a plain number within the size bound: the runtime reads it as
+/// unsigned, so "-452" would become a huge allocation before any byte of
+/// the body is read.
+int (*g_parseHeader)(struct soap*, const char*, const char*) = nullptr;
+
+bool IsAcceptableLength(const char* value, std::uint64_t maxBytes)
+{
+    while (*value == ' ' || *value == '\t')
+        ++value;
+    std::uint64_t length = 0;
+    const char* digit = value;
+    for (; *digit >= '0' && *digit <= '9'; ++digit)
+    {
+        length = length * 10 + static_cast<std::uint64_t>(*digit - '0');
+        if (length > maxBytes)
+            return false;
+    }
+    if (digit == value)
+        return false;
+    while (*digit == ' ' || *digit == '\t')
+        ++digit;
+    return *digit == '\0';
+}
+
+int ParseHeaderWithCheckedLength(struct soap* soap, const char* key, const char* value)
+{
+    if (key && value && strcasecmp(key, "Content-Length") == 0)
+    {
+        const std::uint64_t maxBytes = soap->recv_maxlength ? soap->recv_maxlength : std::numeric_limits<std::uint64_t>::max();
+        if (!IsAcceptableLength(value, maxBytes))
+            return soap->error = SOAP_LENGTH;
+    }
+    return g_parseHeader(soap, key, value);
 }
 
 /// A reply part that is not UTF-8 would be stored in the notepad and then
@@ -152,6 +191,8 @@ ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& li
     m_soap->socket_flags = MSG_NOSIGNAL;
     g_writeHeader = m_soap->fposthdr;
     m_soap->fposthdr = WriteHeaderWithoutCompression;
+    g_parseHeader = m_soap->fparsehdr;
+    m_soap->fparsehdr = ParseHeaderWithCheckedLength;
     if (StartsWithNoCase(m_baseUrl, "https://"))
     {
         static std::once_flag sslInit;

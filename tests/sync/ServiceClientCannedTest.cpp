@@ -152,6 +152,50 @@ TEST(ServiceClientCanned, FaultTextReachesTheErrorText)
     EXPECT_NE(client.GetLastError().find("Wrong login or password"), std::string::npos) << client.GetLastError();
 }
 
+TEST(ServiceClientCanned, ContentLengthMustBeAPlainNumberWithinTheBound)
+{
+    const std::string body = Fault("boom");
+    const auto replyWithLength = [&](const std::string& status, const std::string& length) {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + length
+               + "\r\nConnection: close\r\n\r\n" + body;
+    };
+    const struct
+    {
+        std::string length;
+        bool accepted;
+    } cases[] = {
+        {"-452", false},
+        {"-1", false},
+        {"", false},
+        {"12abc", false},
+        {"0x10", false},
+        {"18446744073709551615", false},
+        {"99999999999999999999999999", false},
+        {"2000000", false}, // over the 1 MiB bound of these limits
+        {std::to_string(body.size()), true},
+        {" " + std::to_string(body.size()) + " ", true},
+    };
+    ServiceClient client("http://127.0.0.1:9", ShortLimits());
+    for (const auto& c : cases)
+    {
+        for (const char* status : {"200 OK", "500 Internal Server Error"})
+        {
+            SCOPED_TRACE(std::string(status) + " / Content-Length: \"" + c.length + "\"");
+            client.ReadRepliesFromMemory(replyWithLength(status, c.length));
+            std::string result = "keep";
+            EXPECT_NE(client.GetVerApi("ver@1.1.0.0", result), 0);
+            EXPECT_EQ(result, "keep");
+            const bool refusedForLength = client.GetLastError().find("boom") == std::string::npos;
+            EXPECT_EQ(refusedForLength, !c.accepted) << client.GetLastError();
+        }
+    }
+    // The same client still reads a well-formed reply.
+    client.ReadRepliesFromMemory(HttpResponse("500 Internal Server Error", body));
+    std::string result;
+    EXPECT_NE(client.GetVerApi("ver@1.1.0.0", result), 0);
+    EXPECT_NE(client.GetLastError().find("boom"), std::string::npos) << client.GetLastError();
+}
+
 TEST(ServiceClientCanned, EachOperationReadsOnlyItsOwnResponse)
 {
     CannedServer verApi(Ok("<ns1:getVerApiResponse><result>ver@1</result></ns1:getVerApiResponse>"));
