@@ -1,5 +1,7 @@
 #include "store/StorageDate.h"
 
+#include <array>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -44,6 +46,13 @@ long long DaysFromCivil(int year, int month, int day)
     return era * 146097 + dayOfEra - 719468;
 }
 
+std::time_t FieldsAsUtc(const std::tm& local)
+{
+    return static_cast<std::time_t>(
+        DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400
+        + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
+
 bool SameLocalTime(std::time_t t, const std::tm& wanted)
 {
     std::tm local{};
@@ -66,9 +75,7 @@ long UtcOffset(std::time_t t)
 // check (a time inside a daylight-saving gap).
 bool LocalToTime(std::tm local, std::time_t& result)
 {
-    const std::time_t asUtc = static_cast<std::time_t>(
-        DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400
-        + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    const std::time_t asUtc = FieldsAsUtc(local);
     std::time_t guess = asUtc - UtcOffset(asUtc);
     guess = asUtc - UtcOffset(guess);
     if (SameLocalTime(guess, local)) {
@@ -79,6 +86,71 @@ bool LocalToTime(std::tm local, std::time_t& result)
     const std::tm wanted = local;
     result = std::mktime(&local);
     return result != static_cast<std::time_t>(-1) || SameLocalTime(result, wanted);
+}
+
+// The UTC offset of recently read local days. A list of 100,000 notes turns
+// every `updated` text into a time, and three localtime_r calls a row cost
+// more than the query itself; on a day the clocks did not change, the answer
+// is plain arithmetic.
+struct DayOffset
+{
+    // A day is probed when it is read a second time: a list whose notes each
+    // fall on a different day should not pay for probes it never uses.
+    enum State { Empty, SeenOnce, Regular, Irregular };
+    long long day = 0;
+    long offset = 0;
+    State state = Empty;
+};
+
+struct DayOffsets
+{
+    bool ready = false;
+    bool hadTz = false;
+    std::string tz;
+    std::array<DayOffset, 4096> slots{};
+};
+
+// Probes this far either side of a day: no zone changes its offset and back
+// within that.
+constexpr std::time_t kDayMargin = 6 * 3600;
+
+// The offsets for the zone in force; forgotten when TZ changes.
+DayOffsets& Offsets()
+{
+    thread_local DayOffsets offsets;
+    const char* tz = std::getenv("TZ");
+    if (!offsets.ready || offsets.hadTz != (tz != nullptr) || (tz && offsets.tz != tz)) {
+        offsets.ready = true;
+        offsets.hadTz = tz != nullptr;
+        offsets.tz = tz ? tz : "";
+        offsets.slots.fill(DayOffset{});
+    }
+    return offsets;
+}
+
+DayOffset& SlotFor(DayOffsets& offsets, long long day)
+{
+    return offsets.slots[static_cast<std::size_t>(day) % offsets.slots.size()];
+}
+
+// Notes that a day was read at t, the second time finding out whether the
+// offset at t held all through that local day.
+void RememberDay(DayOffsets& offsets, long long day, std::time_t t)
+{
+    DayOffset& slot = SlotFor(offsets, day);
+    if (slot.state == DayOffset::Empty || slot.day != day) {
+        slot.day = day;
+        slot.state = DayOffset::SeenOnce;
+        return;
+    }
+    if (slot.state != DayOffset::SeenOnce)
+        return;
+    const long offset = UtcOffset(t);
+    const std::time_t dayStart = static_cast<std::time_t>(day * 86400 - offset);
+    const bool regular = UtcOffset(dayStart - kDayMargin) == offset
+                         && UtcOffset(dayStart + 86400 + kDayMargin) == offset;
+    slot.offset = offset;
+    slot.state = regular ? DayOffset::Regular : DayOffset::Irregular;
 }
 
 } // namespace
@@ -120,8 +192,12 @@ bool ParseStorageDate(const std::string& text, StorageTime& time)
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
-    std::time_t t;
-    if (!LocalToTime(local, t))
+    DayOffsets& offsets = Offsets();
+    const long long dayNumber = DaysFromCivil(year, month, day);
+    const DayOffset& slot = SlotFor(offsets, dayNumber);
+    const bool known = slot.state == DayOffset::Regular && slot.day == dayNumber;
+    std::time_t t = FieldsAsUtc(local) - (known ? slot.offset : 0);
+    if (!known && !LocalToTime(local, t))
         return false;
     // The clock counts nanoseconds: about 292 years either side of 1970. A year
     // outside that (9999 is valid text) would overflow in the conversion.
@@ -130,6 +206,8 @@ bool ParseStorageDate(const std::string& text, StorageTime& time)
     constexpr auto kMin = std::chrono::duration_cast<Seconds>(std::chrono::system_clock::duration::min()).count();
     if (t >= kMax || t <= kMin)
         return false;
+    if (!known)
+        RememberDay(offsets, dayNumber, t);
     time = std::chrono::system_clock::from_time_t(t);
     return true;
 }

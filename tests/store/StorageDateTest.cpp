@@ -96,6 +96,24 @@ TEST_F(StorageDateTest, AgreesWithMktimeAcrossDaylightSavingChanges)
     }
 }
 
+TEST_F(StorageDateTest, FollowsAChangeOfZone)
+{
+    const auto parse = [](const char* zone, const char* text) {
+        setenv("TZ", zone, 1);
+        tzset();
+        StorageTime t;
+        EXPECT_TRUE(ParseStorageDate(text, t)) << zone << " " << text;
+        return t ? std::chrono::system_clock::to_time_t(*t) : 0;
+    };
+    // Each zone is asked twice so what it taught about its offsets is used too.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(parse("Europe/Warsaw", "2021-06-01 12:00:00"), 1622541600);
+        EXPECT_EQ(parse("UTC", "2021-06-01 12:00:00"), 1622548800);
+        EXPECT_EQ(parse("America/St_Johns", "2021-06-01 12:00:00"), 1622557800);
+        EXPECT_EQ(parse("Europe/Warsaw", "2021-12-01 12:00:00"), 1638356400);
+    }
+}
+
 TEST_F(StorageDateTest, TimeInSpringGapStillParses)
 {
     StorageTime t;
