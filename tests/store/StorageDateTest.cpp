@@ -98,14 +98,19 @@ TEST_F(StorageDateTest, AgreesWithMktimeAcrossDaylightSavingChanges)
 
 TEST_F(StorageDateTest, FollowsAChangeOfZone)
 {
+    // Each text is read a few times in a row, so whatever a zone taught about
+    // its offsets is in use when the next zone takes over.
     const auto parse = [](const char* zone, const char* text) {
         setenv("TZ", zone, 1);
         tzset();
-        StorageTime t;
-        EXPECT_TRUE(ParseStorageDate(text, t)) << zone << " " << text;
-        return t ? std::chrono::system_clock::to_time_t(*t) : 0;
+        std::time_t seconds = 0;
+        for (int i = 0; i < 3; ++i) {
+            StorageTime t;
+            EXPECT_TRUE(ParseStorageDate(text, t)) << zone << " " << text;
+            seconds = t ? std::chrono::system_clock::to_time_t(*t) : 0;
+        }
+        return seconds;
     };
-    // Each zone is asked twice so what it taught about its offsets is used too.
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(parse("Europe/Warsaw", "2021-06-01 12:00:00"), 1622541600);
         EXPECT_EQ(parse("UTC", "2021-06-01 12:00:00"), 1622548800);
