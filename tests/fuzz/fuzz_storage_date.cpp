@@ -2,7 +2,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+
+// A zone with daylight saving, so the repeated and the skipped hours are reached.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("TZ", "Europe/Warsaw", 1);
+    tzset();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
