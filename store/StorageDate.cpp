@@ -196,7 +196,8 @@ bool ParseStorageDate(const std::string& text, StorageTime& time)
     const long long dayNumber = DaysFromCivil(year, month, day);
     const DayOffset& slot = SlotFor(offsets, dayNumber);
     const bool known = slot.state == DayOffset::Regular && slot.day == dayNumber;
-    std::time_t t = FieldsAsUtc(local) - (known ? slot.offset : 0);
+    std::time_t t = static_cast<std::time_t>(dayNumber * 86400 + hour * 3600 + minute * 60 + second)
+                    - (known ? slot.offset : 0);
     if (!known && !LocalToTime(local, t))
         return false;
     // The clock counts nanoseconds: about 292 years either side of 1970. A year
