@@ -99,9 +99,10 @@ bool IsAcceptableLength(const char* value, std::uint64_t maxBytes)
     const char* digit = value;
     for (; *digit >= '0' && *digit <= '9'; ++digit)
     {
-        length = length * 10 + static_cast<std::uint64_t>(*digit - '0');
-        if (length > maxBytes)
+        const auto next = static_cast<std::uint64_t>(*digit - '0');
+        if (next > maxBytes || length > (maxBytes - next) / 10)
             return false;
+        length = length * 10 + next;
     }
     if (digit == value)
         return false;
