@@ -104,7 +104,6 @@ struct DayOffset
 
 struct DayOffsets
 {
-    bool ready = false;
     bool hadTz = false;
     std::string tz;
     std::array<DayOffset, 4096> slots{};
@@ -119,8 +118,7 @@ DayOffsets& Offsets()
 {
     thread_local DayOffsets offsets;
     const char* tz = std::getenv("TZ");
-    if (!offsets.ready || offsets.hadTz != (tz != nullptr) || (tz && offsets.tz != tz)) {
-        offsets.ready = true;
+    if (offsets.hadTz != (tz != nullptr) || (tz && offsets.tz != tz)) {
         offsets.hadTz = tz != nullptr;
         offsets.tz = tz ? tz : "";
         offsets.slots.fill(DayOffset{});
