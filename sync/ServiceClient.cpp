@@ -85,10 +85,11 @@ int WriteHeaderWithoutCompression(struct soap* soap, const char* key, const char
     return g_writeHeader(soap, key, value);
 }
 
-/// The runtime's own header reader, wrapped so a reply's Content-Length
-/// must be a plain number within the size bound: the runtime reads it as
-/// unsigned, so "-452" would become a huge allocation before any byte of
-/// the body is read.
+/// The runtime's own header reader, wrapped so no length or format from a
+/// reply reaches an allocation unchecked. The runtime matches header names
+/// loosely ('-' in its own names stands for any character, so
+/// "Content+Length" counts as the length) and reads the length as unsigned:
+/// "-452" would become a huge allocation before any byte of the body is read.
 int (*g_parseHeader)(struct soap*, const char*, const char*) = nullptr;
 
 bool IsAcceptableLength(const char* value, std::uint64_t maxBytes)
@@ -111,15 +112,41 @@ bool IsAcceptableLength(const char* value, std::uint64_t maxBytes)
     return *digit == '\0';
 }
 
+bool ValueStartsWith(const char* value, const char* prefix)
+{
+    while (*value == ' ' || *value == '\t')
+        ++value;
+    return strncasecmp(value, prefix, std::strlen(prefix)) == 0;
+}
+
+/// The contract's replies are plain XML: attachments (DIME, MIME) carry
+/// their own sizes that the runtime allocates up front, and an encoded body
+/// would expand past the size bound.
+bool IsAcceptableFormat(const char* key, const char* value)
+{
+    if (soap_tag_cmp(key, "Content-Type") == 0)
+        return !ValueStartsWith(value, "application/dime") && !ValueStartsWith(value, "multipart/");
+    if (soap_tag_cmp(key, "Content-Encoding") == 0)
+        return ValueStartsWith(value, "identity");
+    if (soap_tag_cmp(key, "Transfer-Encoding") == 0)
+        return ValueStartsWith(value, "chunked") || ValueStartsWith(value, "identity");
+    return true;
+}
+
 int ParseHeaderWithCheckedLength(struct soap* soap, const char* key, const char* value)
 {
-    if (key && value && strcasecmp(key, "Content-Length") == 0)
-    {
-        const std::uint64_t maxBytes = soap->recv_maxlength ? soap->recv_maxlength : std::numeric_limits<std::uint64_t>::max();
-        if (!IsAcceptableLength(value, maxBytes))
-            return soap->error = SOAP_LENGTH;
-    }
-    return g_parseHeader(soap, key, value);
+    if (!key || !value)
+        return g_parseHeader(soap, key, value);
+    const std::uint64_t maxBytes = soap->recv_maxlength ? soap->recv_maxlength : std::numeric_limits<std::uint64_t>::max();
+    if (soap_tag_cmp(key, "Content-Length") == 0 && !IsAcceptableLength(value, maxBytes))
+        return soap->error = SOAP_LENGTH;
+    if (!IsAcceptableFormat(key, value))
+        return soap->error = SOAP_MIME_ERROR;
+    const int rc = g_parseHeader(soap, key, value);
+    // Whatever name the runtime took a length from, it must be within bounds.
+    if (rc == SOAP_OK && soap->length > maxBytes)
+        return soap->error = SOAP_LENGTH;
+    return rc;
 }
 
 /// A reply part that is not UTF-8 would be stored in the notepad and then

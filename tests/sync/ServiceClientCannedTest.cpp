@@ -152,41 +152,56 @@ TEST(ServiceClientCanned, FaultTextReachesTheErrorText)
     EXPECT_NE(client.GetLastError().find("Wrong login or password"), std::string::npos) << client.GetLastError();
 }
 
-TEST(ServiceClientCanned, ContentLengthMustBeAPlainNumberWithinTheBound)
+TEST(ServiceClientCanned, LengthsAndFormatsOfTheReplyMustStayWithinTheContract)
 {
     const std::string body = Fault("boom");
-    const auto replyWithLength = [&](const std::string& status, const std::string& length) {
-        return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + length
-               + "\r\nConnection: close\r\n\r\n" + body;
+    const std::string size = std::to_string(body.size());
+    const auto replyWithHeaders = [&](const std::string& status, const std::string& headers) {
+        return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
     };
+    const std::string xml = "Content-Type: text/xml; charset=utf-8\r\n";
     const struct
     {
-        std::string length;
+        std::string headers;
         bool accepted;
     } cases[] = {
-        {"-452", false},
-        {"-1", false},
-        {"", false},
-        {"12abc", false},
-        {"0x10", false},
-        {"18446744073709551615", false},
-        {"99999999999999999999999999", false},
-        {"2000000", false}, // over the 1 MiB bound of these limits
-        {std::to_string(body.size()), true},
-        {" " + std::to_string(body.size()) + " ", true},
+        {xml + "Content-Length: -452\r\n", false},
+        {xml + "Content-Length: -1\r\n", false},
+        {xml + "Content-Length: \r\n", false},
+        {xml + "Content-Length: 12abc\r\n", false},
+        {xml + "Content-Length: 0x10\r\n", false},
+        {xml + "Content-Length: 18446744073709551615\r\n", false},
+        {xml + "Content-Length: 99999999999999999999999999\r\n", false},
+        {xml + "Content-Length: 2000000\r\n", false}, // over the 1 MiB bound of these limits
+        // The runtime takes these names for the length as well.
+        {xml + "Content+Length: -452\r\n", false},
+        {xml + "content_length: 2000000\r\n", false},
+        {xml + "CONTENT-LENGTH: -452\r\n", false},
+        // Formats that carry their own sizes or expand past the bound.
+        {"Content-Type: application/dime\r\nContent-Length: " + size + "\r\n", false},
+        {"Content-Type: multipart/related; boundary=x\r\nContent-Length: " + size + "\r\n", false},
+        {xml + "Content-Encoding: gzip\r\nContent-Length: " + size + "\r\n", false},
+        {xml + "Content-Encoding: deflate\r\n", false},
+        {xml + "Transfer-Encoding: gzip\r\n", false},
+        {xml + "Content-Length: " + size + "\r\n", true},
+        {xml + "Content-Length:  " + size + " \r\n", true},
+        {xml + "Content-Encoding: identity\r\nContent-Length: " + size + "\r\n", true},
+        {xml, true},
     };
     ServiceClient client("http://127.0.0.1:9", ShortLimits());
     for (const auto& c : cases)
     {
-        for (const char* status : {"200 OK", "500 Internal Server Error"})
+        for (const char* status : {"200 OK", "500 Internal Server Error", "302 Found"})
         {
-            SCOPED_TRACE(std::string(status) + " / Content-Length: \"" + c.length + "\"");
-            client.ReadRepliesFromMemory(replyWithLength(status, c.length));
+            SCOPED_TRACE(std::string(status) + " / " + c.headers);
+            client.ReadRepliesFromMemory(replyWithHeaders(status, c.headers));
             std::string result = "keep";
             EXPECT_NE(client.GetVerApi("ver@1.1.0.0", result), 0);
             EXPECT_EQ(result, "keep");
-            const bool refusedForLength = client.GetLastError().find("boom") == std::string::npos;
-            EXPECT_EQ(refusedForLength, !c.accepted) << client.GetLastError();
+            if (std::string(status) == "302 Found")
+                continue; // refused either way; what matters is that it returns
+            const bool refused = client.GetLastError().find("boom") == std::string::npos;
+            EXPECT_EQ(refused, !c.accepted) << client.GetLastError();
         }
     }
     // The same client still reads a well-formed reply.

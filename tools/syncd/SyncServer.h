@@ -23,6 +23,9 @@ public:
     std::string ErrorText() const { return m_error; }
     /// Serves until stop becomes non-zero.
     void Run(const volatile std::sig_atomic_t& stop);
+    /// Answers one request read from memory, with the listener's limits,
+    /// and returns the whole reply; for tests and fuzzing without sockets.
+    std::string ServeFromMemory(const std::string& request);
 
 private:
     struct soap* m_soap = nullptr;
