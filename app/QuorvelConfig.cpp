@@ -6,6 +6,13 @@
 #include <wx/intl.h>
 #include <wx/stdpaths.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
 QuorvelConfig* theConfig = nullptr;
 
 namespace {
@@ -37,6 +44,39 @@ wxString EnsureParentFolder(const wxString& file)
         wxFileName::Mkdir(name.GetPath(), 0700, wxPATH_MKDIR_FULL);
     return file;
 }
+
+/// What changes whenever the file is rewritten (it is replaced by a rename).
+std::string FileStamp(const wxString& path)
+{
+    struct stat st{};
+    if (::stat(path.fn_str(), &st) != 0)
+        return "missing";
+    return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':'
+           + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+}
+
+/// An exclusive lock on a file beside the settings, held while one copy of
+/// the program reads, changes and writes them.
+class SettingsLock
+{
+public:
+    explicit SettingsLock(const wxString& settingsFile)
+    {
+        m_fd = ::open((settingsFile + ".lock").fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~SettingsLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 }
 
 QuorvelConfig::QuorvelConfig() : QuorvelConfig(DefaultUserFile(), DefaultGlobalFile())
@@ -44,17 +84,40 @@ QuorvelConfig::QuorvelConfig() : QuorvelConfig(DefaultUserFile(), DefaultGlobalF
 }
 
 QuorvelConfig::QuorvelConfig(const wxString& userFile, const wxString& globalFile)
-    : wxFileConfig(product::kName, wxEmptyString, EnsureParentFolder(userFile), globalFile,
-                   wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE)
+    : m_userFile(EnsureParentFolder(userFile))
+    , m_globalFile(globalFile)
 {
-    // Stored paths and ids are kept exactly as written.
-    SetExpandEnvVars(false);
+    Reload(true);
     for (int i = 0; i < BOOL_SETTING_COUNT; ++i)
         m_bools[i] = kBoolDefaults[i];
     for (int i = 0; i < INT_SETTING_COUNT; ++i)
         m_ints[i] = kIntDefaults[i];
     for (int i = 0; i < STRING_SETTING_COUNT; ++i)
         m_strings[i] = {kStringKeys[i][0], kStringKeys[i][1], wxString::FromUTF8(kStringKeys[i][2])};
+}
+
+void QuorvelConfig::Reload(bool always)
+{
+    const std::string stamp = FileStamp(m_userFile);
+    if (!always && m_file && stamp == m_fileStamp)
+        return;
+    m_file = std::make_unique<wxFileConfig>(product::kName, wxEmptyString, m_userFile, m_globalFile,
+                                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    // Stored paths and ids are kept exactly as written.
+    m_file->SetExpandEnvVars(false);
+    m_fileStamp = stamp;
+}
+
+template <typename T>
+void QuorvelConfig::Store(const char* key, const T& value)
+{
+    SettingsLock lock(m_userFile);
+    // What other copies of the program stored meanwhile is read first, so
+    // writing the whole file back keeps their keys.
+    Reload(true);
+    m_file->Write(key, value);
+    m_file->Flush();
+    m_fileStamp = FileStamp(m_userFile);
 }
 
 wxString QuorvelConfig::DefaultUserFile()
@@ -72,7 +135,8 @@ wxString QuorvelConfig::DefaultGlobalFile()
 bool QuorvelConfig::GetBool(BoolSetting index)
 {
     auto& row = m_bools[index];
-    Read(row.key, &row.value, row.value);
+    Reload(false);
+    m_file->Read(row.key, &row.value, row.value);
     return row.value;
 }
 
@@ -80,14 +144,14 @@ void QuorvelConfig::SetBool(BoolSetting index, bool value)
 {
     auto& row = m_bools[index];
     row.value = value;
-    Write(row.key, value);
-    Flush();
+    Store(row.key, value);
 }
 
 int QuorvelConfig::GetInt(IntSetting index)
 {
     auto& row = m_ints[index];
-    Read(row.key, &row.value, row.value);
+    Reload(false);
+    m_file->Read(row.key, &row.value, row.value);
     return row.value;
 }
 
@@ -95,15 +159,15 @@ void QuorvelConfig::SetInt(IntSetting index, int value)
 {
     auto& row = m_ints[index];
     row.value = value;
-    Write(row.key, value);
-    Flush();
+    Store(row.key, value);
 }
 
 wxString QuorvelConfig::GetString(StringSetting index)
 {
     auto& row = m_strings[index];
     wxString stored;
-    if (Read(row.key, &stored))
+    Reload(false);
+    if (m_file->Read(row.key, &stored))
         row.value = stored;
     return row.value;
 }
@@ -112,8 +176,7 @@ void QuorvelConfig::SetString(StringSetting index, const wxString& value)
 {
     auto& row = m_strings[index];
     row.value = value;
-    Write(row.key, value);
-    Flush();
+    Store(row.key, value);
 }
 
 wxString QuorvelConfig::GetBoolDescription(BoolSetting index) const

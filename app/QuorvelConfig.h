@@ -1,6 +1,8 @@
 #pragma once
 
 #include <wx/fileconf.h>
+
+#include <memory>
 #include <wx/string.h>
 
 enum BoolSetting
@@ -39,8 +41,10 @@ struct SettingDescriptor
 /// The program's persistent preferences, addressed by table index.
 /// On Linux they live in "$XDG_CONFIG_HOME/Brindlet.conf" with the
 /// machine-wide "/etc/Brindlet.conf" as a read-only fallback.
-/// Every set reaches the file at once.
-class QuorvelConfig : public wxFileConfig
+/// Every set reaches the file at once, merged into what is stored there
+/// under a lock, so several running copies of the program never undo each
+/// other's changes to different keys; every get sees the latest stored value.
+class QuorvelConfig
 {
 public:
     /// The user's and the machine's settings files.
@@ -61,6 +65,17 @@ public:
     static wxString DefaultGlobalFile();
 
 private:
+    /// Re-reads the files when the user's file changed on disk (or always).
+    void Reload(bool always);
+    /// Writes one key into the stored file without undoing other keys.
+    template <typename T>
+    void Store(const char* key, const T& value);
+
+    wxString m_userFile;
+    wxString m_globalFile;
+    std::unique_ptr<wxFileConfig> m_file;
+    /// Identity of the user's file when last read: device, inode, size, mtime.
+    std::string m_fileStamp;
     SettingDescriptor<bool> m_bools[BOOL_SETTING_COUNT];
     SettingDescriptor<int> m_ints[INT_SETTING_COUNT];
     SettingDescriptor<wxString> m_strings[STRING_SETTING_COUNT];

@@ -69,6 +69,25 @@ Account NotepadDb::GetAccount()
     return Account{GetLogin(), GetPassword(), IsAutoLogin()};
 }
 
+bool NotepadDb::ReadAccount(Account& account)
+{
+    Statement statement;
+    if (!statement.Prepare(FormatSql("SELECT %s, %s, %s FROM account",
+                                     {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD), Col(ACCOUNT_AUTOLOGIN)}),
+                           *this))
+        return false;
+    if (!statement.Step())
+    {
+        if (statement.Failed())
+            return false;
+        account = Account();
+        return true;
+    }
+    account = Account{statement.ColumnText(0), PasswordProtector::Unprotect(statement.ColumnText(1)),
+                      statement.ColumnText(2) == "1"};
+    return true;
+}
+
 std::string NotepadDb::GetSynch()
 {
     return ReadAccountColumn(ACCOUNT_SYNCH);

@@ -29,13 +29,36 @@ NotepadDb::~NotepadDb()
 
 bool NotepadDb::Open(const std::string& path)
 {
+    return OpenFile(path, true);
+}
+
+bool NotepadDb::OpenExisting(const std::string& path)
+{
+    if (!OpenFile(path, false))
+        return false;
+    // UpgradeTables has run: a file it cannot read both tables of is no notepad.
+    Statement entries;
+    Statement account;
+    if (!entries.Prepare("SELECT * FROM entries", *this) || !account.Prepare("SELECT * FROM account", *this)) {
+        const std::string reason = GetErrorMessage();
+        entries.Finalize();
+        account.Finalize();
+        Close();
+        SetError(reason);
+        return false;
+    }
+    return true;
+}
+
+bool NotepadDb::OpenFile(const std::string& path, bool create)
+{
     if (m_open && !Close())
         return false;
     m_error.clear();
 
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         SetError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);

@@ -34,6 +34,10 @@ public:
     /// list index. A file that is not a database is refused. A notepad already open
     /// is closed first; if it cannot be closed, the new one is not opened.
     bool Open(const std::string& path);
+    /// Opens a notepad that exists: never creates a file, and refuses one
+    /// without the notepad's tables (an empty file, another database). The
+    /// notepad already open is closed first, as with Open.
+    bool OpenExisting(const std::string& path);
     /// Closes the notepad; false when none is open or SQLite refuses (it stays open).
     bool Close();
     /// True from a successful Open until a successful Close.
@@ -95,6 +99,9 @@ public:
     bool IsAutoLogin();
     /// The account's login, password and autologin flag.
     Account GetAccount();
+    /// Reads the account row into account (an empty Account when there is
+    /// none); false, account untouched, when the read fails.
+    bool ReadAccount(Account& account);
     /// `synch` (time of the last synchronisation) as stored; "" when NULL or no row.
     std::string GetSynch();
     /// Stores value in `synch`; "0" stands for now. Returns the value stored.
@@ -103,6 +110,7 @@ public:
 private:
     friend class Statement;
 
+    bool OpenFile(const std::string& path, bool create);
     void CloseHandle();
     void SetError(const std::string& message);
     void SetErrorFromSqlite();

@@ -96,5 +96,8 @@ void FrameAutosave::OnTimer(wxTimerEvent&)
     // typing. It is stored when the user leaves it.
     if (entry.subject.empty() || entry.category.empty())
         return;
-    m_frame.SaveEntry(false);
+    // A notepad that cannot be written now (locked, read-only for a while)
+    // gets the text once it can: try again after the longer wait.
+    if (!m_frame.SaveEntry(false))
+        m_timer.StartOnce(static_cast<int>(m_longest.count()));
 }

@@ -8,9 +8,12 @@
 #include "store/StorageDate.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
+#include "ui/NoteIdGenerator.h"
+#include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
@@ -66,10 +69,86 @@ void QuorvelFrame::ShowDbError(const wxString& caption)
     wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), caption, wxOK | wxICON_ERROR);
 }
 
-void QuorvelFrame::SaveEntry(bool force)
+bool QuorvelFrame::LoadEntry(const std::string& id)
 {
-    if (m_entry.id.empty() || !m_db.IsOpen())
+    Entry loaded;
+    loaded.id = id;
+    // Read aside: a failed read must leave no half-filled record that a
+    // later save could write under another note's id.
+    if (!m_db.GetEntry(loaded))
+    {
+        ShowDbError(_("GetEntry failed!"));
+        return false;
+    }
+    if (id.empty() || loaded.deleted)
+        ClearEntry();
+    else
+        m_entry = loaded;
+    return true;
+}
+
+void QuorvelFrame::ClearEntry()
+{
+    m_entry = Entry();
+    m_entry.deleted = true;
+}
+
+bool QuorvelFrame::ChangedElsewhere()
+{
+    Entry stored;
+    stored.id = m_entry.id;
+    if (!m_db.GetEntry(stored))
+        return false; // the store that follows reports the failure
+    return stored.deleted || stored.updated != m_entry.updated || stored.text != m_entry.text;
+}
+
+bool QuorvelFrame::StoreConflictCopy(const std::string& text)
+{
+    const auto now = std::chrono::floor<std::chrono::seconds>(StorageNow());
+    Entry copy = m_entry;
+    copy.id = NoteIdGenerator().MakeUniqueId(m_db);
+    if (copy.id.empty())
+        return false;
+    copy.subject = wxString::Format(_("%s (conflict %s)"), NoteTextForDisplay(m_entry.subject),
+                                    wxString::FromUTF8(FormatStorageDate(now)))
+                       .utf8_string();
+    copy.text = text;
+    copy.date = now;
+    copy.updated = now;
+    copy.deleted = false;
+    if (!m_db.SetEntry(copy))
+        return false;
+    const wxString kept = wxString::FromUTF8(copy.subject);
+    m_entry = copy;
+    // Listed once the command that saved has finished (it may be moving on
+    // to another note), so the tree shows the copy beside the original.
+    CallAfter([this] { ListEntries(wxString::FromUTF8(m_entry.id)); });
+    SetStatusText(wxString::Format(_("The note was changed elsewhere meanwhile; your text was kept as \"%s\"."), kept),
+                  0);
+    return true;
+}
+
+void QuorvelFrame::ReportStoreFailure()
+{
+    const wxString reason = wxString::FromUTF8(m_db.GetErrorMessage());
+    if (!m_storeFailing)
+        ShowDbError("QuorvelFrame::SaveEntry");
+    m_storeFailing = true;
+    SetStatusText(wxString::Format(_("The note is not saved: %s"), reason), 0);
+}
+
+void QuorvelFrame::ReportStoreSuccess()
+{
+    if (!m_storeFailing)
         return;
+    m_storeFailing = false;
+    SetStatusText(_("The note is saved."), 0);
+}
+
+bool QuorvelFrame::SaveEntry(bool force)
+{
+    if (m_entry.id.empty() || m_entry.deleted || !m_db.IsOpen())
+        return true;
 
     // A note is never stored without a title and a private flag.
     if (m_entry.subject.empty() || m_entry.category.empty())
@@ -78,55 +157,73 @@ void QuorvelFrame::SaveEntry(bool force)
         dialog.ShowModal();
     }
 
-    const wxString text = m_panel ? m_panel->GetText() : wxString::FromUTF8(m_entry.text);
-    // Compared as shown: a stored text the editor cannot show is not wiped
+    const wxString text = m_panel ? m_panel->GetText() : NoteTextForDisplay(m_entry.text);
+    // Compared as shown: a stored text in an older encoding is not rewritten
     // by merely selecting its note.
-    if (!force && text == wxString::FromUTF8(m_entry.text))
-        return;
+    if (!force && text == NoteTextForDisplay(m_entry.text))
+        return true;
 
-    m_entry.text = text.utf8_string();
-    m_entry.updated = std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
-    if (!m_db.SetEntry(m_entry))
-        ShowDbError("QuorvelFrame::SaveEntry");
+    // Another copy of the program on this notepad stored this note since we
+    // loaded it: keep both texts rather than overwrite theirs.
+    if (ChangedElsewhere())
+    {
+        if (StoreConflictCopy(text.utf8_string()))
+        {
+            ReportStoreSuccess();
+            return true;
+        }
+        ReportStoreFailure();
+        return false;
+    }
+
+    Entry toStore = m_entry;
+    toStore.text = text.utf8_string();
+    toStore.updated = std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
+    if (!m_db.SetEntry(toStore))
+    {
+        ReportStoreFailure();
+        return false;
+    }
+    m_entry = toStore;
+    ReportStoreSuccess();
+    return true;
 }
 
 void QuorvelFrame::ListEntries(const wxString& selection)
 {
     std::vector<Entry> entries;
     int count = 0;
-    // m_entry doubles as the listing's filter: live notes only.
-    m_entry.deleted = false;
+    Entry filter;
+    filter.deleted = false; // live notes only
     if (m_db.IsOpen())
     {
-        count = m_db.GetEntries(m_entry, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT);
+        count = m_db.GetEntries(filter, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT);
         if (count == -1)
+        {
             ShowDbError(_("GetEntries failed!"));
-        if (!m_db.GetEntry(m_entry))
-            ShowDbError(_("GetEntry failed!"));
+            count = 0;
+        }
     }
 
-    if (selection.empty())
+    // No selection: no note is current (a deletion, a new or closed notepad).
+    if (selection.empty() || !m_db.IsOpen())
     {
+        ClearEntry();
         m_panel->ShowNote(m_entry, entries, count);
         m_panel->SetText(wxString());
         SetStatusText(wxString::Format(_("Number of notes: %d"), count), 1);
         return;
     }
 
+    std::string choice;
     if (selection != kFirst)
     {
-        m_entry.id = selection.utf8_string();
-        m_db.GetEntry(m_entry);
-        m_panel->ShowNote(m_entry, entries, count);
-        SetStatusText(NoteStatusText(), 1);
-        return;
+        choice = selection.utf8_string();
     }
-
-    const std::string wanted = theConfig->GetString(STRING_LAST_ID).utf8_string();
-    std::string choice;
-    if (!wanted.empty())
+    else
     {
-        for (int i = 0; i < count; ++i)
+        const std::string wanted = theConfig->GetString(STRING_LAST_ID).utf8_string();
+        for (int i = 0; i < count && !wanted.empty(); ++i)
         {
             if (entries[i].id == wanted)
             {
@@ -134,29 +231,43 @@ void QuorvelFrame::ListEntries(const wxString& selection)
                 break;
             }
         }
+        if (choice.empty() && count > 0)
+            choice = entries[0].id;
     }
-    if (choice.empty() && count > 0)
-        choice = entries[0].id;
-    m_entry.id = choice;
-    m_db.GetEntry(m_entry);
-    SetStatusText(NoteStatusText(), 1);
+    if (!LoadEntry(choice))
+        ClearEntry();
     m_panel->ShowNote(m_entry, entries, count);
+    SetStatusText(m_entry.id.empty() ? wxString::Format(_("Number of notes: %d"), count) : NoteStatusText(), 1);
 }
 
 void QuorvelFrame::ShowEntry(const wxString& id)
 {
-    SaveEntry(false);
-    if (!id.empty())
-        m_entry.id = id.utf8_string();
-    if (m_db.IsOpen() && !m_db.GetEntry(m_entry))
-        ShowDbError(_("GetEntry failed!"));
+    const std::string wanted = id.empty() ? m_entry.id : id.utf8_string();
+    if (!SaveEntry(false))
+    {
+        // The typed text could not be stored: stay on its note.
+        if (wanted != m_entry.id)
+        {
+            m_restoringSelection = true;
+            m_panel->SelectInTree(wxString::FromUTF8(m_entry.id));
+            m_restoringSelection = false;
+        }
+        return;
+    }
+    if (!LoadEntry(wanted))
+    {
+        m_restoringSelection = true;
+        m_panel->SelectInTree(wxString::FromUTF8(m_entry.id));
+        m_restoringSelection = false;
+        return;
+    }
     m_panel->ShowNote(m_entry, {}, -1);
     SetStatusText(NoteStatusText(), 1);
 }
 
 void QuorvelFrame::OnTreeSelChanged(wxTreeEvent& event)
 {
-    if (m_db.IsOpen())
+    if (m_db.IsOpen() && !m_restoringSelection)
     {
         const wxString id = m_panel->GetSelectedId();
         if (!id.empty())
@@ -173,27 +284,59 @@ void QuorvelFrame::ForwardToEditor(wxCommandEvent& event)
         m_panel->PassToEditor(event);
 }
 
+bool QuorvelFrame::OpenNotepadFile(const wxString& path)
+{
+    if (!wxFileName::FileExists(path))
+    {
+        wxMessageBox(wxString::Format(_("The notepad %s cannot be found. It may have been moved or deleted, or "
+                                        "it is on a disk that is not connected."),
+                                      path),
+                     _("Open failed!"), wxOK | wxICON_ERROR);
+        return false;
+    }
+    // Tried aside first: a file that is no notepad leaves the current one open.
+    {
+        NotepadDb probe;
+        if (!probe.OpenExisting(path.utf8_string()))
+        {
+            wxMessageBox(wxString::FromUTF8(probe.GetErrorMessage()), _("Open failed!"), wxOK | wxICON_ERROR);
+            return false;
+        }
+    }
+    if (m_db.IsOpen() && !m_db.Close())
+    {
+        ShowDbError(_("Close"));
+        return false;
+    }
+    ClearEntry();
+    if (!m_db.OpenExisting(path.utf8_string()))
+    {
+        ShowDbError(_("Open failed!"));
+        return false;
+    }
+    theConfig->SetString(STRING_RECENT_DB, path);
+    SetTitle(wxString::Format("%s - %s", product::kName, path));
+    return true;
+}
+
 void QuorvelFrame::OnOpenNotepad(wxCommandEvent&)
 {
     wxFileDialog dialog(this, _("Open"), wxEmptyString, wxEmptyString, "*.dry", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     // Before the dialog, so a cancel still keeps what was typed.
-    SaveEntry(false);
+    if (!SaveEntry(false))
+        return;
     SynchronizeQuietly();
     if (dialog.ShowModal() != wxID_OK)
         return;
 
-    const wxString path = dialog.GetPath();
-    if (m_db.IsOpen())
-        m_db.Close();
-    if (m_db.Open(path.utf8_string()))
+    const bool wasOpen = m_db.IsOpen();
+    if (!OpenNotepadFile(dialog.GetPath()))
     {
-        theConfig->SetString(STRING_RECENT_DB, path);
-        SetTitle(wxString::Format("%s - %s", product::kName, path));
-    }
-    else
-    {
-        ShowDbError(_("Open failed!"));
+        // The current notepad stays as it was.
+        if (!wasOpen)
+            ListEntries(wxString());
+        return;
     }
     ListEntries(kFirst);
     ShowNotepadMenuBar();
@@ -203,12 +346,14 @@ void QuorvelFrame::OnCloseNotepad(wxCommandEvent&)
 {
     if (!m_db.IsOpen())
         return;
-    SaveEntry(false);
+    if (!SaveEntry(false))
+        return;
     SynchronizeQuietly();
     m_panel->SetText(wxString());
     SetTitle(wxString::Format("%s", product::kName));
     if (!m_db.Close())
         ShowDbError(_("Close"));
+    ClearEntry();
     ShowEmptyMenuBar();
     ListEntries(wxString());
 }

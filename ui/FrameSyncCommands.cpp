@@ -35,7 +35,8 @@ void QuorvelFrame::BindSyncCommands()
 
 void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
 {
-    SaveEntry(false);
+    if (!SaveEntry(false))
+        return;
     SynchronizeQuietly();
 
     QuorvelAuthWizard wizard(this);
@@ -53,19 +54,34 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
                      _("New Notepad"), wxYES_NO | wxICON_QUESTION | wxCENTRE, this) != wxYES)
         return;
 
-    if (m_db.IsOpen())
-        m_db.Close();
-    if (m_db.Open(path.utf8_string()))
+    if (existing)
     {
-        theConfig->SetString(STRING_RECENT_DB, path);
-        SetTitle(wxString::Format(_("Brindlet Lite - %s"), path));
+        // Opened as Open Notepad opens it: a file that is no notepad is refused
+        // and the current notepad stays.
+        if (!OpenNotepadFile(path))
+            return;
     }
     else
     {
-        ShowDbError("Open failed!");
+        if (m_db.IsOpen() && !m_db.Close())
+        {
+            ShowDbError("Close");
+            return;
+        }
+        // No note of the old notepad may stay current in the new one.
+        ClearEntry();
+        if (m_db.Open(path.utf8_string()))
+        {
+            theConfig->SetString(STRING_RECENT_DB, path);
+            SetTitle(wxString::Format(_("Brindlet Lite - %s"), path));
+            if (!m_db.CreateTables())
+                ShowDbError("Create failed!");
+        }
+        else
+        {
+            ShowDbError("Open failed!");
+        }
     }
-    if (!existing && !m_db.CreateTables())
-        ShowDbError("Create failed!");
     if (!login.empty() && m_db.IsOpen())
         m_db.SetAccount(login.utf8_string(), password.utf8_string(), remember);
     ShowNotepadMenuBar();

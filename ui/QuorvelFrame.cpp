@@ -87,13 +87,13 @@ void QuorvelFrame::ReopenLastNotepad()
         ShowEmptyMenuBar();
         return;
     }
-    if (!m_db.Open(recent.utf8_string()))
+    // Never created here: a notepad that has gone (moved, deleted, on a disk
+    // not connected) is reported, and the program starts without one.
+    if (!OpenNotepadFile(recent))
     {
-        ShowDbError("Open failed!");
         ShowEmptyMenuBar();
         return;
     }
-    SetTitle(wxString::Format("%s - %s", product::kName, recent));
     if (m_db.IsAutoLogin())
         SynchronizeQuietly();
     ListEntries("first");
@@ -121,8 +121,10 @@ void QuorvelFrame::SaveShutdownState()
     SaveEntry(false);
     SynchronizeQuietly();
     // A password outlives the session only when the account logs in by itself.
-    if (!m_db.IsAutoLogin())
-        m_db.SetAccount(m_db.GetLogin(), "", false);
+    // A failed read (another copy holding the lock) changes nothing.
+    Account account;
+    if (m_db.ReadAccount(account) && !account.autologin && !account.password.empty())
+        m_db.SetAccount(account.login, "", false);
     theConfig->SetString(STRING_LAST_ID, wxString::FromUTF8(m_entry.id));
 }
 

@@ -40,7 +40,10 @@ public:
     void CreateAccelerators();
 
     // Notepad commands (FrameNotepadCommands.cpp).
-    void SaveEntry(bool force);
+    /// Stores the editor's text into the current note when it changed (or
+    /// always, when forced). False when the store failed: the text stays in
+    /// the editor and the note stays current.
+    bool SaveEntry(bool force);
     void ListEntries(const wxString& selection);
     void ShowEntry(const wxString& id);
 
@@ -77,6 +80,24 @@ private:
     wxString NoteStatusText() const;
     /// An error box without parent: the notepad's last error under caption.
     void ShowDbError(const wxString& caption);
+    /// Makes the note with that id current, loaded whole; a deleted or
+    /// missing note leaves none current. False (and the current note
+    /// unchanged) when it cannot be read.
+    bool LoadEntry(const std::string& id);
+    /// Forgets the current note, as when the notepad changes.
+    void ClearEntry();
+    /// True when another writer changed the current note's stored row since
+    /// it was loaded (another copy of the program on the same notepad).
+    bool ChangedElsewhere();
+    /// Stores the typed text as a new note beside one changed elsewhere.
+    bool StoreConflictCopy(const std::string& text);
+    /// One box for a failing store, then a lasting status line until a
+    /// store succeeds again.
+    void ReportStoreFailure();
+    void ReportStoreSuccess();
+    /// Opens an existing notepad at path in place of the current one; a file
+    /// that is missing or not a notepad leaves the current one open.
+    bool OpenNotepadFile(const wxString& path);
     void ForwardToEditor(wxCommandEvent& event);
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnOpenNotepad(wxCommandEvent& event);
@@ -112,6 +133,10 @@ private:
     wxHtmlEasyPrinting* m_printing = nullptr;
     NotepadDb m_db;
     Entry m_entry;
+    /// A store of the current note failed and has not succeeded since.
+    bool m_storeFailing = false;
+    /// The tree is being put back on the current note after a failed store.
+    bool m_restoringSelection = false;
     QuorvelToolBar* m_toolBar = nullptr;
     std::unique_ptr<FrameSyncUserInterface> m_syncUi;
     std::unique_ptr<Synchronizer> m_synchronizer;

@@ -2,6 +2,7 @@
 
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
+#include "ui/NoteTextCodec.h"
 #include "ui/OpenUrl.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
@@ -10,6 +11,7 @@
 
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -67,8 +69,13 @@ QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const
 
 void QuorvelPanel::ShowNote(const Entry& current, const std::vector<Entry>& entries, int count)
 {
-    m_editor->SetValue(wxString::FromUTF8(current.text));
-    m_title->SetLabel(wxString::FromUTF8(current.subject));
+    m_editor->SetValue(NoteTextForDisplay(current.text));
+    m_title->SetLabel(NoteTextForDisplay(current.subject));
+    // Typing with no current note would go nowhere: the editor takes none.
+    const bool noteShown = !current.id.empty() && !current.deleted;
+    m_editor->SetEditable(noteShown);
+    m_editor->SetBackgroundColour(noteShown ? wxNullColour : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    m_editor->Refresh();
     if (count != -1)
         m_tree->FillTree(current, entries, count);
 
@@ -93,6 +100,26 @@ void QuorvelPanel::SetLink(const wxString& address)
     m_link->Refresh();
     // The label's width may change with the language; keep it at the right edge.
     m_link->GetParent()->Layout();
+}
+
+void QuorvelPanel::SelectInTree(const wxString& id)
+{
+    if (!m_tree)
+        return;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = m_tree->GetRootItem();
+    if (!root.IsOk())
+        return;
+    for (wxTreeItemId item = m_tree->GetFirstChild(root, cookie); item.IsOk();
+         item = m_tree->GetNextChild(root, cookie))
+    {
+        auto* data = dynamic_cast<QuorvelTreeItemData*>(m_tree->GetItemData(item));
+        if (data && data->m_id == id)
+        {
+            m_tree->SelectItem(item);
+            return;
+        }
+    }
 }
 
 wxString QuorvelPanel::GetSelectedId() const

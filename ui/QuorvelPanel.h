@@ -28,6 +28,9 @@ public:
     void SetLink(const wxString& address);
     /// The note id of the selected tree node; "" when there is none.
     wxString GetSelectedId() const;
+    /// Selects the node of that note again without touching the editor
+    /// (the selection notification is sent as for any selection).
+    void SelectInTree(const wxString& id);
     wxString GetText() const;
     void SetText(const wxString& text);
     bool LoadFile(const wxString& path);

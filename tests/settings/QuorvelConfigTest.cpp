@@ -94,3 +94,27 @@ TEST(QuorvelConfig, DescriptionsAreTheTableTexts)
     EXPECT_EQ(config.GetBoolDescription(BOOL_SPLASH), "Show splash-screen on start up.");
     EXPECT_EQ(config.GetBoolDescription(BOOL_LOAD_RECENT_DB), "Load last opened notebook on start up.");
 }
+
+TEST(QuorvelConfig, TwoRunningCopiesKeepEachOthersKeys)
+{
+    QuorvelConfig first;
+    QuorvelConfig second;
+    // Both have read the file before either writes, as two programs started together.
+    EXPECT_TRUE(first.GetBool(BOOL_SPLASH));
+    EXPECT_EQ(second.GetString(STRING_LAST_ID), "");
+
+    first.SetBool(BOOL_SPLASH, false);
+    second.SetString(STRING_LAST_ID, "n42");
+    first.SetString(STRING_WINDOW_POSITION, "1 2 300 400");
+    second.SetInt(INT_LANGUAGE, 0);
+
+    // Each copy sees the other's change at the moment it reads.
+    EXPECT_EQ(first.GetString(STRING_LAST_ID), "n42");
+    EXPECT_EQ(first.GetInt(INT_LANGUAGE), 0);
+    EXPECT_FALSE(second.GetBool(BOOL_SPLASH));
+    EXPECT_EQ(second.GetString(STRING_WINDOW_POSITION), "1 2 300 400");
+
+    const std::string text = ReadFileBytes(UserFile());
+    for (const char* line : {"Splash=0", "LastId=n42", "WindowPosition=1 2 300 400", "Language=0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " lost:\n" << text;
+}

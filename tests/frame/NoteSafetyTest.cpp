@@ -1,0 +1,284 @@
+// Paths through the main window that used to wipe, overwrite, hide or mix
+// note text: each is walked as a person would and the notepad read back.
+#include "AppTest.h"
+#include "GuiTestSupport.h"
+#include "UiTestSupport.h"
+#include "dialogs/QuorvelAuthWizard.h"
+#include "dialogs/QuorvelAuthPanel.h"
+#include "dialogs/wxChoosePage.h"
+#include "dialogs/wxInfoPage.h"
+#include "store/NotepadDb.h"
+#include "store/StorageDate.h"
+#include "ui/CommandIds.h"
+#include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
+#include "ui/QuorvelTreeCtrl.h"
+
+#include <wx/filepicker.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include <sqlite3.h>
+
+namespace {
+
+const std::vector<TestNote> kNotes = {
+    {"id-a", "Alpha", "0", "alpha"},
+    {"id-b", "Beta", "0", "beta"},
+};
+
+/// Runs SQL on a notepad through a connection of its own.
+void ExecuteSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+/// Makes every note write fail as a full disk or a held lock would, until lifted.
+void RefuseNoteWrites(const std::string& path)
+{
+    ExecuteSql(path, "CREATE TRIGGER refuse_insert BEFORE INSERT ON entries BEGIN "
+                     "SELECT RAISE(ABORT, 'database or disk is full'); END;");
+}
+
+void AllowNoteWrites(const std::string& path)
+{
+    ExecuteSql(path, "DROP TRIGGER refuse_insert;");
+}
+
+/// Every live note of a notepad as subject -> text.
+std::map<std::string, std::string> LiveNotes(const std::string& path)
+{
+    std::map<std::string, std::string> notes;
+    NotepadDb db;
+    EXPECT_TRUE(db.OpenExisting(path));
+    Entry filter;
+    filter.deleted = false;
+    std::vector<Entry> entries;
+    db.GetEntries(filter, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT);
+    for (Entry& entry : entries)
+    {
+        EXPECT_TRUE(db.GetEntry(entry));
+        notes[entry.subject] = entry.text;
+    }
+    return notes;
+}
+
+class NoteSafetyTest : public AppTest
+{
+protected:
+    void TypeIntoEditor(const wxString& text)
+    {
+        m_frame->Raise();
+        Editor()->SetFocus();
+        Editor()->SetInsertionPointEnd();
+        YieldForEvents();
+        wxUIActionSimulator sim;
+        for (const wxUniChar c : text)
+        {
+            sim.Char(static_cast<int>(c.GetValue()));
+            YieldForEvents(1);
+        }
+    }
+
+    /// Answers the first-run wizard: work off-line with the notepad at path.
+    static ExpectDialog<QuorvelAuthWizard> OfflineWizard(const wxString& path)
+    {
+        return ExpectDialog<QuorvelAuthWizard>([path](QuorvelAuthWizard* w) {
+            w->GetInfoPage()->GetModeBox()->SetSelection(2);
+            w->ShowPage(w->GetChoosePage());
+            w->GetChoosePage()->GetFilePicker()->SetPath(path);
+            return int(wxID_OK);
+        });
+    }
+
+    TempDir m_dir;
+};
+
+} // namespace
+
+TEST_F(NoteSafetyTest, NewNotepadOpeningTheSameFileLeavesNoNoteCurrentToBeWiped)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    ASSERT_EQ(Editor()->GetValue(), "alpha");
+
+    wxTEST_DIALOG(Command(wxID_NEW), OfflineWizard(wxString::FromUTF8(path)),
+                  ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
+
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "");
+    EXPECT_EQ(Editor()->GetValue(), "");
+    EXPECT_FALSE(Editor()->IsEditable()) << "typing with no current note would go nowhere";
+    TypeIntoEditor("lost?");
+    EXPECT_EQ(Editor()->GetValue(), "");
+    Stop();
+    EXPECT_EQ(ReadNote(path, "id-a").text, "alpha");
+    EXPECT_EQ(ReadNote(path, "id-b").text, "beta");
+}
+
+TEST_F(NoteSafetyTest, DeletedNoteLeavesAnEditorThatTakesNoTyping)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
+    EXPECT_FALSE(Editor()->IsEditable());
+    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    YieldForEvents();
+    EXPECT_TRUE(Editor()->IsEditable());
+    TypeIntoEditor("x");
+    EXPECT_EQ(Editor()->GetValue(), "betax");
+}
+
+TEST_F(NoteSafetyTest, FailedStoreKeepsTheUserOnTheNoteWithTheTextUntilItCanBeStored)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    TypeIntoEditor(" typed");
+    RefuseNoteWrites(path);
+
+    int boxes = 0;
+    wxTEST_DIALOG(ASSERT_TRUE(SelectNode(Tree(), "Beta")), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                      ++boxes;
+                      EXPECT_EQ(box->GetTitle(), "QuorvelFrame::SaveEntry");
+                      return int(wxID_OK);
+                  }));
+    YieldForEvents();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-a") << "the switch must not happen";
+    EXPECT_EQ(Pane()->GetSelectedId(), "id-a");
+    EXPECT_EQ(Editor()->GetValue(), "alpha typed");
+    EXPECT_NE(m_frame->GetStatusBar()->GetStatusText(0).Find("not saved"), wxNOT_FOUND);
+
+    // Failing again shows no second box, only the lasting status line.
+    EXPECT_FALSE(m_frame->SaveEntry(false));
+    EXPECT_NE(m_frame->GetStatusBar()->GetStatusText(0).Find("not saved"), wxNOT_FOUND);
+
+    AllowNoteWrites(path);
+    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    YieldForEvents();
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-b");
+    EXPECT_EQ(ReadNote(path, "id-a").text, "alpha typed");
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0).Find("not saved"), wxNOT_FOUND);
+}
+
+TEST_F(NoteSafetyTest, FailedLoadLeavesTheCurrentNoteWhole)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    // Beta's row becomes unreadable to the program (a damaged page reads as
+    // an error); Alpha stays current with its own title and text.
+    ExecuteSql(path, "ALTER TABLE entries RENAME TO entries_gone;");
+    wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                      EXPECT_EQ(box->GetTitle(), "GetEntry failed!");
+                      return int(wxID_OK);
+                  }));
+    YieldForEvents();
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-a");
+    EXPECT_EQ(m_frame->GetCurrentEntry().subject, "Alpha");
+    EXPECT_EQ(m_frame->GetCurrentEntry().text, "alpha");
+    ExecuteSql(path, "ALTER TABLE entries_gone RENAME TO entries;");
+}
+
+TEST_F(NoteSafetyTest, NotepadThatHasGoneIsReportedAndNeverCreated)
+{
+    const std::string path = m_dir.File("moved-away.dry");
+    wxString caption, message;
+    wxTEST_DIALOG(StartWith(path), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                      caption = box->GetTitle();
+                      message = box->GetMessage();
+                      return int(wxID_OK);
+                  }));
+    EXPECT_EQ(caption, "Open failed!");
+    EXPECT_NE(message.Find(wxString::FromUTF8(path)), wxNOT_FOUND) << message;
+    EXPECT_FALSE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(m_frame->GetMenuBar()->GetMenuCount(), 2u);
+    Stop();
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(path)));
+}
+
+TEST_F(NoteSafetyTest, OpeningAFileThatIsNoNotepadKeepsTheCurrentNotepad)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    for (const std::string& content : {std::string(), std::string("plain text renamed to .dry\n")})
+    {
+        const std::string other = m_dir.File("other.dry");
+        ASSERT_TRUE(WriteFileBytes(other, content));
+        wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(other)),
+                      ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                          EXPECT_EQ(box->GetTitle(), "Open failed!");
+                          return int(wxID_OK);
+                      }));
+        EXPECT_TRUE(m_frame->GetDb().IsOpen());
+        EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-a");
+        EXPECT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"Alpha", "Beta"}));
+        EXPECT_EQ(ReadFileBytes(other), content) << "a refused file is left as it was";
+    }
+    TypeIntoEditor(" kept");
+    Stop();
+    EXPECT_EQ(ReadNote(path, "id-a").text, "alpha kept");
+    QuorvelConfig config;
+    EXPECT_EQ(config.GetString(STRING_RECENT_DB), wxString::FromUTF8(path));
+}
+
+TEST_F(NoteSafetyTest, TextInAnOlderEncodingIsShownAndKeptUntilEdited)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    // "Zażółć" in Windows-1250.
+    const std::string legacy = "Za\xbf\xf3\xb3\xe6";
+    {
+        NotepadDb db;
+        ASSERT_TRUE(db.Open(path));
+        Entry entry;
+        entry.id = "id-a";
+        ASSERT_TRUE(db.GetEntry(entry));
+        entry.text = legacy;
+        ASSERT_TRUE(db.SetEntry(entry));
+    }
+    StartWith(path, "id-a");
+    EXPECT_EQ(Editor()->GetValue(), wxString::FromUTF8("Zażółć"));
+    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    ASSERT_TRUE(SelectNode(Tree(), "Alpha"));
+    YieldForEvents();
+    EXPECT_EQ(ReadNote(path, "id-a").text, legacy) << "merely shown, not rewritten";
+    TypeIntoEditor("x");
+    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    EXPECT_EQ(ReadNote(path, "id-a").text, "Zażółćx");
+}
+
+TEST_F(NoteSafetyTest, AnotherCopyOfTheProgramChangingTheNoteKeepsBothTexts)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    TypeIntoEditor(" mine");
+    {
+        // The other copy stores its own edit of the same note meanwhile.
+        NotepadDb other;
+        ASSERT_TRUE(other.Open(path));
+        Entry entry;
+        entry.id = "id-a";
+        ASSERT_TRUE(other.GetEntry(entry));
+        entry.text = "alpha theirs";
+        ParseStorageDate("2030-01-01 00:00:00", entry.updated);
+        ASSERT_TRUE(other.SetEntry(entry));
+    }
+    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    YieldForEvents();
+    const auto notes = LiveNotes(path);
+    EXPECT_EQ(notes.at("Alpha"), "alpha theirs");
+    ASSERT_EQ(notes.size(), 3u);
+    bool kept = false;
+    for (const auto& [subject, text] : notes)
+        if (subject.rfind("Alpha (conflict ", 0) == 0)
+            kept = text == "alpha mine";
+    EXPECT_TRUE(kept) << "our text is kept as a conflict copy";
+    EXPECT_NE(m_frame->GetStatusBar()->GetStatusText(0).Find("changed elsewhere"), wxNOT_FOUND);
+}
