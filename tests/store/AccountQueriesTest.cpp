@@ -22,6 +22,26 @@ TEST_F(AccountQueriesTest, EmptyTableReadsAsNoAccount)
     EXPECT_TRUE(RawQuery(m_path, "SELECT * FROM account").empty());
 }
 
+TEST_F(AccountQueriesTest, ReadAccountTellsAFailedReadFromNoAccount)
+{
+    Account account{"keep", "keep", true};
+    ASSERT_TRUE(m_db.ReadAccount(account));
+    EXPECT_EQ(account.login, "");
+    EXPECT_FALSE(account.autologin);
+
+    ASSERT_TRUE(m_db.SetAccount("ewa", "tajne", false));
+    ASSERT_TRUE(m_db.ReadAccount(account));
+    EXPECT_EQ(account.login, "ewa");
+    EXPECT_EQ(account.password, "tajne");
+    EXPECT_FALSE(account.autologin);
+
+    // A read that fails leaves what the caller holds, so nothing is wiped on it.
+    ASSERT_TRUE(m_db.Execute("ALTER TABLE account RENAME TO account_elsewhere"));
+    EXPECT_FALSE(m_db.ReadAccount(account));
+    EXPECT_EQ(account.login, "ewa");
+    EXPECT_EQ(account.password, "tajne");
+}
+
 TEST_F(AccountQueriesTest, SetAccountRoundTrips)
 {
     const struct

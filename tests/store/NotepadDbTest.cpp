@@ -41,6 +41,41 @@ TEST(NotepadDbOpen, MissingFileIsCreatedEmptyAndNeedsTables)
     EXPECT_EQ(ColumnNames(path, "account"), kAccountNames);
 }
 
+TEST(NotepadDbOpen, OpenExistingNeverCreatesAndWantsANotepad)
+{
+    TempDir dir;
+    NotepadDb db;
+    const std::string missing = dir.File("gone.dry");
+    EXPECT_FALSE(db.OpenExisting(missing));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "opening must not create the file";
+
+    const std::string empty = dir.File("empty.dry");
+    ASSERT_TRUE(WriteFileBytes(empty, ""));
+    const std::string other = dir.File("other.db");
+    {
+        NotepadDb plain;
+        ASSERT_TRUE(plain.Open(other));
+        ASSERT_TRUE(plain.Execute("CREATE TABLE entries (x TEXT)"));
+    }
+    for (const std::string& path : {empty, other})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(db.OpenExisting(path));
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_NE(db.GetErrorMessage(), "");
+    }
+    EXPECT_EQ(std::filesystem::file_size(empty), 0u) << "a refused file is left as it was";
+
+    const std::string notepad = dir.File("notes.dry");
+    {
+        NotepadDb made;
+        ASSERT_TRUE(made.Open(notepad));
+        ASSERT_TRUE(made.CreateTables());
+    }
+    EXPECT_TRUE(db.OpenExisting(notepad)) << db.GetErrorMessage();
+}
+
 TEST(NotepadDbOpen, WorksInMemory)
 {
     NotepadDb db;
