@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL server for the store tests, reached only through a
 # Unix socket in its own folder:
-#   throwaway-postgres.sh start DIR   initdb into DIR/data, start, socket in DIR
+#   throwaway-postgres.sh start DIR [durable]
+#                                     initdb into DIR/data, start, socket in DIR
+#                                     (durable: keep fsync on, for benchmarks)
 #   throwaway-postgres.sh stop DIR    stop it and remove DIR
 # initdb refuses root, so as root the server runs as the user nobody.
 set -euo pipefail
 action="$1"
 dir="$2"
+durable="${3:-}"
 
 bin="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
 if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
@@ -46,9 +49,13 @@ case "$action" in
       echo "throwaway-postgres: initdb failed" >&2
       exit 1
     fi
-    # No TCP at all; durability is not needed for a server that lives one test run.
-    if ! as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-k $dir -c listen_addresses= -c max_connections=200 -c fsync=off -c synchronous_commit=off" start; then
+    # No TCP at all. Durability is not needed for a server that lives one test
+    # run, but a benchmark must pay for it as a real server does.
+    settings="-k $dir -c listen_addresses= -c max_connections=200"
+    if [ "$durable" != "durable" ]; then
+      settings="$settings -c fsync=off -c synchronous_commit=off"
+    fi
+    if ! as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -o "$settings" start; then
       cat "$dir/server.log" >&2
       echo "throwaway-postgres: the server did not start" >&2
       exit 1

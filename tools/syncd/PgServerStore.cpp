@@ -47,6 +47,11 @@ const char* const kSchema =
     " date TEXT NOT NULL, extra TEXT NOT NULL, PRIMARY KEY (login, id));"
     "SELECT pg_advisory_unlock(7406110);";
 
+/// Server notices ("relation already exists, skipping") are not failures.
+void IgnoreNotice(void*, const char*)
+{
+}
+
 std::string Trimmed(const char* text)
 {
     std::string message = text ? text : "";
@@ -79,6 +84,7 @@ std::unique_ptr<PgServerStore::Connection> PgServerStore::Connect(std::string& e
         error = connection->conn ? Trimmed(PQerrorMessage(connection->conn.get())) : "out of memory";
         return nullptr;
     }
+    PQsetNoticeProcessor(connection->conn.get(), IgnoreNotice, nullptr);
     // Notes travel as UTF-8 whatever the database's default client encoding.
     if (PQsetClientEncoding(connection->conn.get(), "UTF8") != 0)
     {

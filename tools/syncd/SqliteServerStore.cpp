@@ -10,7 +10,10 @@ SqliteServerStore::SqliteServerStore()
 std::unique_ptr<SqliteDb> SqliteServerStore::Connect(std::string& error) const
 {
     auto db = std::make_unique<SqliteDb>();
-    if (!db->Open(m_path))
+    // synchronous=NORMAL (with WAL): a power cut may lose the last commits,
+    // never the file; a lost note is still on the client that sent it, and
+    // its next run sends it again because the server's list lacks it.
+    if (!db->Open(m_path) || !db->Execute("PRAGMA synchronous=NORMAL"))
     {
         error = db->ErrorMessage();
         return nullptr;
