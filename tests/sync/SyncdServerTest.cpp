@@ -83,7 +83,7 @@ private:
     int m_fd = -1;
 };
 
-std::string VersionRequest(bool keepAlive)
+std::string VersionRequest(bool keepAlive, const std::string& extraHeaders = std::string())
 {
     const std::string body =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -91,7 +91,7 @@ std::string VersionRequest(bool keepAlive)
         "xmlns:ns1=\"urn:quorvel\"><SOAP-ENV:Body><ns1:getVerApi><version>ver@1.1.0.0</version>"
         "</ns1:getVerApi></SOAP-ENV:Body></SOAP-ENV:Envelope>";
     return "POST /api/get_ver_api HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
-           "SOAPAction: \"urn:quorvel#getVerApi\"\r\nConnection: "
+           "SOAPAction: \"urn:quorvel#getVerApi\"\r\n" + extraHeaders + "Connection: "
         + std::string(keepAlive ? "keep-alive" : "close") + "\r\nContent-Length: " + std::to_string(body.size())
         + "\r\n\r\n" + body;
 }
@@ -291,6 +291,30 @@ TEST_F(SyncdServerFixture, FailedLoginsAreThrottledAndEveryRequestLoggedWithoutS
         << log;
     for (const char* secret : {"sekretne", "zgadywane", "poufna", "Tytuł"})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
+}
+
+TEST_F(SyncdServerFixture, OnlyATrustedProxyMayNameTheClientAddress)
+{
+    const std::string forwarded = "X-Forwarded-For: 198.51.100.1, 203.0.113.5\r\n";
+    for (bool trusted : {false, true})
+    {
+        std::vector<std::string> args;
+        if (trusted)
+            args = {"--trusted-proxy", "127.0.0.1"};
+        auto server = Start(args, {});
+        ASSERT_TRUE(server->IsRunning()) << server->ErrorText();
+        RawConnection raw(server->Port());
+        ASSERT_TRUE(raw.Send(VersionRequest(false, forwarded)));
+        bool closed = false;
+        raw.ReadUntil("never", 1, 5000, &closed);
+        ASSERT_TRUE(closed);
+        // The line is written before the connection closes. Only the proxy's
+        // own entry, the last one, counts: the rest is the client's to invent.
+        const std::string log = ReadFileBytes(server->LogPath());
+        EXPECT_NE(log.find(trusted ? " 203.0.113.5 getVerApi " : " 127.0.0.1 getVerApi "), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("198.51.100.1"), std::string::npos) << log;
+    }
 }
 
 TEST_F(SyncdServerFixture, TwoServersOnOneStoreServeTheSameAccounts)
