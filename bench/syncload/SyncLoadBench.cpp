@@ -16,6 +16,7 @@
 #include "sync/Synchronizer.h"
 
 #include <libpq-fe.h>
+#include <sodium.h>
 #include <wx/init.h>
 
 #include <arpa/inet.h>
@@ -146,26 +147,37 @@ int RunClient(int client, const std::string& upUrl, const std::string& downUrl, 
     // The first login of the day costs a password hash check on the server;
     // it is done before the start so the table shows the steady state.
     {
-        ServiceClient warm(upUrl);
-        ListAnswer list;
-        if (warm.GetList(Login(client), Password(client), "", list) != 0)
-            return 11;
-        ServiceClient warmDown(downUrl);
-        if (warmDown.GetList(Login(client), Password(client), "", list) != 0)
-            return 11;
+        for (const std::string& url : {upUrl, downUrl})
+        {
+            ServiceClient warm(url);
+            ListAnswer list;
+            if (warm.GetList(Login(client), Password(client), "", list) != 0)
+            {
+                std::fprintf(stderr, "client %d, first login: %s\n", client, warm.GetLastError().c_str());
+                return 11;
+            }
+        }
     }
     char byte = 'r';
-    if (write(readyFd, &byte, 1) != 1)
+    const bool told = write(readyFd, &byte, 1) == 1;
+    close(readyFd); // the parent's count ends when every client has told or gone
+    if (!told)
         return 12;
     read(goFd, &byte, 1); // returns at end of file: everybody starts at once
 
     std::vector<double> times;
     Synchronizer upload(&up, &ui, std::make_unique<TimedService>(upUrl, times), "");
     if (!upload.Synchronize(false))
+    {
+        std::fprintf(stderr, "client %d: the upload run failed\n", client);
         return 13;
+    }
     Synchronizer download(&down, &ui, std::make_unique<TimedService>(downUrl, times), "");
     if (!download.Synchronize(false))
+    {
+        std::fprintf(stderr, "client %d: the download run failed\n", client);
         return 14;
+    }
 
     std::ofstream out(timesFile, std::ios::binary);
     out.write(reinterpret_cast<const char*>(times.data()), static_cast<std::streamsize>(times.size() * sizeof(double)));
@@ -350,18 +362,28 @@ int main(int argc, char** argv)
             counts.push_back(n);
     const int most = counts.empty() ? 1 : counts.back();
 
-    // One Argon2 hash per account, made once for every scenario.
-    PasswordHasher hasher;
-    std::vector<std::string> hashes(static_cast<std::size_t>(most));
+    // One hash per account, made once for every scenario. They are Argon2id
+    // at its minimum cost: a real first login costs one full check (measured
+    // below), and 200 of them at once would measure only the hashing.
+    if (sodium_init() < 0)
+        return 1;
+    std::vector<std::string> hashes;
+    for (int c = 0; c < most; ++c)
     {
-        std::vector<std::thread> workers;
-        for (int w = 0; w < 2; ++w)
-            workers.emplace_back([&, w] {
-                for (int c = w; c < most; c += 2)
-                    hashes[static_cast<std::size_t>(c)] = hasher.Hash(Password(c));
-            });
-        for (std::thread& worker : workers)
-            worker.join();
+        char out[crypto_pwhash_STRBYTES];
+        const std::string password = Password(c);
+        if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
+                              crypto_pwhash_MEMLIMIT_MIN) != 0)
+            return 1;
+        hashes.push_back(out);
+    }
+    double fullCheckMs = 0;
+    {
+        PasswordHasher hasher;
+        const std::string hash = hasher.Hash("hasło");
+        const auto t0 = Clock::now();
+        hasher.Verify(hash, "hasło");
+        fullCheckMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
 
     const std::string pgDir = "/tmp/brindlet-bench-pg-" + std::to_string(getpid());
@@ -434,6 +456,8 @@ int main(int argc, char** argv)
                     aloneP99 > 0 ? o.p99 / aloneP99 : 0.0, o.ok ? "all" : o.failure.c_str());
         std::fflush(stdout);
     }
+    std::printf("\nOne full password check (Argon2id, interactive cost) on this machine: %.0f ms; "
+                "the server runs at most one per core at a time.\n", fullCheckMs);
     if (pgUp)
         std::system((script + " stop " + pgDir).c_str());
     return 0;
