@@ -6,6 +6,20 @@ set(BRINDLET_DATA_DIR ${CMAKE_INSTALL_DATADIR}/brindlet)
 install(TARGETS brindlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET brindlet-syncd)
   install(TARGETS brindlet-syncd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The server as a system service (installed, not enabled), its own user
+  # and its data folder under /var/lib.
+  set(BRINDLET_BIN_DIR ${CMAKE_INSTALL_FULL_BINDIR})
+  set(BRINDLET_DOC_DIR ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/brindlet)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.service.in
+                 ${CMAKE_BINARY_DIR}/packaging/brindlet-syncd.service @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/brindlet-syncd.service DESTINATION lib/systemd/system)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.sysusers
+          DESTINATION lib/sysusers.d RENAME brindlet-syncd.conf)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.tmpfiles
+          DESTINATION lib/tmpfiles.d RENAME brindlet-syncd.conf)
+  install(FILES ${CMAKE_SOURCE_DIR}/tools/syncd/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindlet
+          RENAME README.syncd.md)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/postinst)
 endif()
 
 # Run-time files, exactly as the build lays them out beside the executable.

@@ -17,9 +17,15 @@ stage="$work/stage/usr"
 for f in bin/brindlet bin/brindlet-syncd share/brindlet/art/note.png share/brindlet/art/splash.png \
          share/brindlet/help/wizard.html share/brindlet/language/pl/brindlet.mo \
          share/applications/brindlet.desktop share/metainfo/example.brindlet.Brindlet.metainfo.xml \
-         share/icons/hicolor/64x64/apps/brindlet.png; do
+         share/icons/hicolor/64x64/apps/brindlet.png share/doc/brindlet/README.syncd.md \
+         lib/systemd/system/brindlet-syncd.service lib/sysusers.d/brindlet-syncd.conf \
+         lib/tmpfiles.d/brindlet-syncd.conf; do
   [ -e "$stage/$f" ] || fail "missing $f after install"
 done
+unit="$stage/lib/systemd/system/brindlet-syncd.service"
+grep -q '^ExecStart=/usr/bin/brindlet-syncd --db /var/lib/brindlet-syncd/server.db ' "$unit" \
+  || fail "the service does not run the installed server on /var/lib/brindlet-syncd"
+grep -q '^User=brindlet-syncd$' "$unit" || fail "the service does not run as its own user"
 desktop-file-validate "$stage/share/applications/brindlet.desktop" | grep -v '^.*hint:' || true
 appstream-util validate-relax --nonet "$stage/share/metainfo/example.brindlet.Brindlet.metainfo.xml" >/dev/null \
   || fail "metainfo does not validate"

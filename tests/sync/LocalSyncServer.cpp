@@ -128,7 +128,7 @@ LocalSyncServer::LocalSyncServer()
 
 LocalSyncServer::LocalSyncServer(const Options& options)
     : m_dir(std::make_unique<TempDir>())
-    , m_database(m_dir->File("server.db"))
+    , m_database(options.database.empty() ? m_dir->File("server.db") : options.database)
 {
     Start(options);
 }
@@ -141,6 +141,11 @@ LocalSyncServer::~LocalSyncServer()
 std::string LocalSyncServer::BaseUrl() const
 {
     return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+std::string LocalSyncServer::LogPath() const
+{
+    return m_dir->File("requests.log");
 }
 
 bool LocalSyncServer::AddAccount(const std::string& login, const std::string& password)
@@ -158,7 +163,8 @@ void LocalSyncServer::Start(const Options& options)
             return;
         }
     }
-    std::vector<std::string> args{"--db", m_database, "--port", "0"};
+    std::vector<std::string> args{"--db", m_database, "--port", "0", "--log", LogPath()};
+    args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
     if (options.allowSignup)
         args.push_back("--allow-signup");
     if (!options.minVersion.empty())

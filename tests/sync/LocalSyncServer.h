@@ -20,6 +20,10 @@ public:
         bool allowSignup = false;
         std::string minVersion;
         std::string message;
+        /// What --db gets; empty for a new SQLite file in the server's temp folder.
+        std::string database;
+        /// More command-line options (limits, time-outs).
+        std::vector<std::string> extraArgs;
     };
 
     LocalSyncServer();
@@ -34,6 +38,8 @@ public:
     /// "http://127.0.0.1:PORT", the base address for a client.
     std::string BaseUrl() const;
     const std::string& DatabasePath() const { return m_database; }
+    /// The server's request log (one line per request).
+    std::string LogPath() const;
     /// What went wrong when the server did not start.
     const std::string& ErrorText() const { return m_error; }
 

@@ -1,10 +1,14 @@
-// The sync server's rules, driven without sockets.
+// The sync server's rules, driven without sockets. Built twice: once on the
+// SQLite store and once on the PostgreSQL store, the same cases for both.
 #include "PasswordHasher.h"
 #include "ServerStore.h"
+#include "StoreUnderTest.h"
 #include "SyncService.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -39,11 +43,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(hasher.IsReady());
-        ASSERT_TRUE(store.Open(dir.File("server.db"))) << store.ErrorMessage();
+        std::string error;
+        opened = where.Open(error);
+        // No silent skip: a store that cannot be made fails every case.
+        ASSERT_TRUE(opened) << StoreUnderTest::Kind() << ": " << error;
     }
 
-    TempDir dir;
-    ServerStore store;
+    StoreUnderTest where;
+    std::unique_ptr<ServerStore> opened;
+    ServerStore& store() { return *opened; }
     PasswordHasher hasher;
 };
 
@@ -52,7 +60,7 @@ TEST_F(SyncServiceFixture, VersionAnswerCarriesVerDateAndMessage)
     SyncServiceConfig config;
     config.minVersion = "1.1.0.0";
     config.message = "Przerwa w niedzielę";
-    SyncService service(store, hasher, config);
+    SyncService service(store(), hasher, config);
     const std::string ok = service.VersionAnswer("ver@1.1.0.0");
     EXPECT_EQ(ok.rfind("ver@1@date@", 0), 0u) << ok;
     EXPECT_NE(ok.find("@message@Przerwa w niedzielę"), std::string::npos) << ok;
@@ -62,11 +70,11 @@ TEST_F(SyncServiceFixture, VersionAnswerCarriesVerDateAndMessage)
 
 TEST_F(SyncServiceFixture, PasswordsAreStoredHashed)
 {
-    SyncService service(store, hasher, SyncServiceConfig());
+    SyncService service(store(), hasher, SyncServiceConfig());
     std::string error;
     ASSERT_TRUE(service.AddAccount("ala", "tajne hasło", error)) << error;
     std::string hash;
-    ASSERT_EQ(store.GetPasswordHash("ala", hash), Lookup::Found);
+    ASSERT_EQ(store().GetPasswordHash("ala", hash), Lookup::Found);
     EXPECT_EQ(hash.find("tajne"), std::string::npos);
     EXPECT_EQ(hash.rfind("$argon2", 0), 0u) << hash;
     EXPECT_FALSE(service.AddAccount("", "x", error));
@@ -75,7 +83,7 @@ TEST_F(SyncServiceFixture, PasswordsAreStoredHashed)
 
 TEST_F(SyncServiceFixture, WrongLoginOrPasswordIsAFault)
 {
-    SyncService service(store, hasher, SyncServiceConfig());
+    SyncService service(store(), hasher, SyncServiceConfig());
     std::string error;
     ASSERT_TRUE(service.AddAccount("ala", "kot", error));
     ListAnswer list;
@@ -96,7 +104,7 @@ TEST_F(SyncServiceFixture, SignupCreatesUnknownAccountsOnlyWhenAllowed)
 {
     SyncServiceConfig config;
     config.allowSignup = true;
-    SyncService service(store, hasher, config);
+    SyncService service(store(), hasher, config);
     ListAnswer list;
     std::string fault;
     EXPECT_TRUE(service.List("nowy", "hasło", list, fault)) << fault;
@@ -107,7 +115,7 @@ TEST_F(SyncServiceFixture, SignupCreatesUnknownAccountsOnlyWhenAllowed)
 
 TEST_F(SyncServiceFixture, NotesAreKeptPerAccountAndListed)
 {
-    SyncService service(store, hasher, SyncServiceConfig());
+    SyncService service(store(), hasher, SyncServiceConfig());
     std::string error;
     ASSERT_TRUE(service.AddAccount("ala", "kot", error));
     ASSERT_TRUE(service.AddAccount("ola", "pies", error));
@@ -136,7 +144,7 @@ TEST_F(SyncServiceFixture, NotesAreKeptPerAccountAndListed)
 
 TEST_F(SyncServiceFixture, UploadsThatWouldCorruptTheNoteListAreRefused)
 {
-    SyncService service(store, hasher, SyncServiceConfig());
+    SyncService service(store(), hasher, SyncServiceConfig());
     std::string error;
     ASSERT_TRUE(service.AddAccount("ala", "kot", error));
     const NoteUpload bad[] = {
@@ -161,7 +169,7 @@ TEST_F(SyncServiceFixture, UploadsThatWouldCorruptTheNoteListAreRefused)
 
 TEST_F(SyncServiceFixture, HostileTextIsStoredAsData)
 {
-    SyncService service(store, hasher, SyncServiceConfig());
+    SyncService service(store(), hasher, SyncServiceConfig());
     std::string error;
     ASSERT_TRUE(service.AddAccount("ala'; DROP TABLE notes; --", "kot", error));
     std::string fault;
@@ -172,6 +180,114 @@ TEST_F(SyncServiceFixture, HostileTextIsStoredAsData)
     ASSERT_TRUE(service.Fetch("ala'; DROP TABLE notes; --", "kot", "n1", note, fault)) << fault;
     EXPECT_EQ(note.title, text);
     EXPECT_EQ(note.content, text);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SyncServiceFixture, PolishTextAndOrderRoundTripExactly)
+{
+    SyncService service(store(), hasher, SyncServiceConfig());
+    std::string error;
+    ASSERT_TRUE(service.AddAccount("żółw", "hasło", error)) << error;
+    const std::string text = "Zażółć gęślą jaźń\r\n\tZAŻÓŁĆ GĘŚLĄ JAŹŃ <&> '\"";
+    std::string fault;
+    // Ids listed in byte order on both stores, whatever the database's collation.
+    for (const char* id : {"b", "B", "a", "ą", "_1", "10", "9"})
+        ASSERT_TRUE(service.Store({"żółw", "hasło", id, "0", text, text, "1", "2026-01-02 03:04:05", "ę"}, fault))
+            << fault;
+    ListAnswer list;
+    ASSERT_TRUE(service.List("żółw", "hasło", list, fault)) << fault;
+    EXPECT_EQ(list.result, "10,2026-01-02 03:04:05,0|9,2026-01-02 03:04:05,0|B,2026-01-02 03:04:05,0|"
+                           "_1,2026-01-02 03:04:05,0|a,2026-01-02 03:04:05,0|b,2026-01-02 03:04:05,0|"
+                           "ą,2026-01-02 03:04:05,0");
+    NoteAnswer note;
+    ASSERT_TRUE(service.Fetch("żółw", "hasło", "ą", note, fault)) << fault;
+    EXPECT_EQ(note.title, text);
+    EXPECT_EQ(note.content, text);
+    EXPECT_EQ(note.extra1, "ę");
+}
+
+TEST_F(SyncServiceFixture, ManyThreadsAtOnceLoseNothing)
+{
+    SyncService service(store(), hasher, SyncServiceConfig());
+    std::string error;
+    const int kThreads = 8;
+    const int kNotes = 25;
+    for (int t = 0; t < kThreads; ++t)
+        ASSERT_TRUE(service.AddAccount("user" + std::to_string(t % 4), "pw", error)) << error;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t] {
+            // Two threads per account, as two machines of one person would.
+            const std::string login = "user" + std::to_string(t % 4);
+            for (int i = 0; i < kNotes; ++i)
+            {
+                std::string fault;
+                const std::string id = "t" + std::to_string(t) + "n" + std::to_string(i);
+                ListAnswer list;
+                NoteAnswer note;
+                if (!service.Store({login, "pw", id, "0", "T " + id, "Treść " + id, "0", "2026-01-01 00:00:00", ""},
+                                   fault)
+                    || !service.List(login, "pw", list, fault) || !service.Fetch(login, "pw", id, note, fault)
+                    || note.content != "Treść " + id)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (int a = 0; a < 4; ++a)
+    {
+        std::vector<ServerNote> notes;
+        ASSERT_TRUE(store().ListNotes("user" + std::to_string(a), notes)) << store().ErrorMessage();
+        EXPECT_EQ(notes.size(), static_cast<std::size_t>(2 * kNotes)) << "user" << a;
+    }
+}
+
+TEST_F(SyncServiceFixture, TwoServersOnOneStoreSeeEachOthersWrites)
+{
+    std::string error;
+    std::unique_ptr<ServerStore> other = where.Open(error);
+    ASSERT_TRUE(other) << error;
+    PasswordHasher otherHasher;
+    SyncService first(store(), hasher, SyncServiceConfig());
+    SyncService second(*other, otherHasher, SyncServiceConfig());
+    ASSERT_TRUE(first.AddAccount("ala", "kot", error)) << error;
+    std::string fault;
+    ASSERT_TRUE(second.Store({"ala", "kot", "n1", "0", "T", "z drugiego", "0", "2026-01-01 00:00:00", ""}, fault))
+        << fault;
+    NoteAnswer note;
+    ASSERT_TRUE(first.Fetch("ala", "kot", "n1", note, fault)) << fault;
+    EXPECT_EQ(note.content, "z drugiego");
+    // A password changed through one server holds at the other at once.
+    ASSERT_TRUE(first.AddAccount("ala", "pies", error)) << error;
+    ListAnswer list;
+    EXPECT_FALSE(second.List("ala", "kot", list, fault));
+    EXPECT_TRUE(second.List("ala", "pies", list, fault)) << fault;
+}
+
+TEST_F(SyncServiceFixture, FailedLoginsAreThrottledPerAddressNotForEverybody)
+{
+    LoginThrottle throttle;
+    SyncService service(store(), hasher, SyncServiceConfig(), &throttle);
+    std::string error;
+    ASSERT_TRUE(service.AddAccount("ala", "kot", error)) << error;
+    ListAnswer list;
+    std::string fault;
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_FALSE(service.List("ala", "zgadnij" + std::to_string(i), list, fault, "10.0.0.66"));
+        EXPECT_EQ(fault, "Wrong login or password") << i;
+    }
+    EXPECT_FALSE(service.List("ala", "kot", list, fault, "10.0.0.66")) << "even the right password waits";
+    EXPECT_EQ(fault, "Too many failed logins, try again later");
+    EXPECT_TRUE(service.List("ala", "kot", list, fault, "10.0.0.7")) << "the owner elsewhere is not locked out";
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 namespace
 {
 
-const char* const kWrongLogin = "Wrong login or password";
-
 std::string NowText()
 {
     const std::time_t now = std::time(nullptr);
@@ -64,6 +62,9 @@ bool FitsNoteList(const std::string& text)
 
 } // namespace
 
+const char* const kWrongLoginFault = "Wrong login or password";
+const char* const kThrottledFault = "Too many failed logins, try again later";
+
 bool VersionAtLeast(const std::string& version, const std::string& minimum)
 {
     std::vector<unsigned long> have;
@@ -80,10 +81,12 @@ bool VersionAtLeast(const std::string& version, const std::string& minimum)
     return true;
 }
 
-SyncService::SyncService(ServerStore& store, PasswordHasher& hasher, const SyncServiceConfig& config)
+SyncService::SyncService(ServerStore& store, PasswordHasher& hasher, const SyncServiceConfig& config,
+                         LoginThrottle* throttle)
     : m_store(store)
     , m_hasher(hasher)
     , m_config(config)
+    , m_throttle(throttle)
 {
 }
 
@@ -114,7 +117,28 @@ bool SyncService::AddAccount(const std::string& login, const std::string& passwo
     return true;
 }
 
-bool SyncService::Authenticate(const std::string& login, const std::string& password, std::string& fault)
+bool SyncService::Authenticate(const std::string& login, const std::string& password,
+                               const std::string& address, std::string& fault)
+{
+    if (!m_throttle)
+        return CheckPassword(login, password, fault);
+    if (!m_throttle->Allows(login, address))
+    {
+        fault = kThrottledFault;
+        return false;
+    }
+    if (CheckPassword(login, password, fault))
+    {
+        m_throttle->RecordSuccess(login, address);
+        return true;
+    }
+    // Storage failures are the server's, not the caller's.
+    if (fault == kWrongLoginFault)
+        m_throttle->RecordFailure(login, address);
+    return false;
+}
+
+bool SyncService::CheckPassword(const std::string& login, const std::string& password, std::string& fault)
 {
     std::string hash;
     switch (m_store.GetPasswordHash(login, hash))
@@ -122,7 +146,7 @@ bool SyncService::Authenticate(const std::string& login, const std::string& pass
     case Lookup::Found:
         if (m_hasher.Verify(hash, password))
             return true;
-        fault = kWrongLogin;
+        fault = kWrongLoginFault;
         return false;
     case Lookup::Missing:
         if (m_config.allowSignup && !login.empty() && !password.empty())
@@ -133,7 +157,7 @@ bool SyncService::Authenticate(const std::string& login, const std::string& pass
             fault = "Cannot create the account";
             return false;
         }
-        fault = kWrongLogin;
+        fault = kWrongLoginFault;
         return false;
     case Lookup::Failed:
         break;
@@ -143,9 +167,9 @@ bool SyncService::Authenticate(const std::string& login, const std::string& pass
 }
 
 bool SyncService::List(const std::string& login, const std::string& password, ListAnswer& answer,
-                       std::string& fault)
+                       std::string& fault, const std::string& address)
 {
-    if (!Authenticate(login, password, fault))
+    if (!Authenticate(login, password, address, fault))
         return false;
     std::vector<ServerNote> notes;
     if (!m_store.ListNotes(login, notes))
@@ -166,9 +190,9 @@ bool SyncService::List(const std::string& login, const std::string& password, Li
 }
 
 bool SyncService::Fetch(const std::string& login, const std::string& password, const std::string& id,
-                        NoteAnswer& answer, std::string& fault)
+                        NoteAnswer& answer, std::string& fault, const std::string& address)
 {
-    if (!Authenticate(login, password, fault))
+    if (!Authenticate(login, password, address, fault))
         return false;
     ServerNote note;
     switch (m_store.GetNote(login, id, note))
@@ -190,9 +214,9 @@ bool SyncService::Fetch(const std::string& login, const std::string& password, c
     return false;
 }
 
-bool SyncService::Store(const NoteUpload& upload, std::string& fault)
+bool SyncService::Store(const NoteUpload& upload, std::string& fault, const std::string& address)
 {
-    if (!Authenticate(upload.login, upload.password, fault))
+    if (!Authenticate(upload.login, upload.password, address, fault))
         return false;
     if (upload.id.empty() || !FitsNoteList(upload.id) || !FitsNoteList(upload.date))
     {

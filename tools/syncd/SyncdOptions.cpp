@@ -4,10 +4,13 @@
 
 std::string SyncdUsage()
 {
-    return "Usage: brindlet-syncd --db FILE [options]\n"
-           "A local note synchronisation server.\n"
+    return "Usage: brindlet-syncd --db FILE|postgresql://... [options]\n"
+           "A note synchronisation server for Brindlet notepads.\n"
            "\n"
            "  --db FILE                 SQLite file with the accounts and notes (created if missing)\n"
+           "  --db postgresql://USER@HOST/DB\n"
+           "                            keep them in PostgreSQL instead, shared by several servers\n"
+           "                            (any libpq URI; put the password in ~/.pgpass, not here)\n"
            "  --port N                  listen on port N; 0 picks a free port\n"
            "  --address ADDR            address to listen on (default 127.0.0.1)\n"
            "  --add-account LOGIN:PASS  add an account or set its password (repeatable);\n"
@@ -15,11 +18,39 @@ std::string SyncdUsage()
            "  --allow-signup            unknown logins become accounts with the password they bring\n"
            "  --min-version X.Y.Z.W     oldest client version accepted (default 1.1.0.0)\n"
            "  --message TEXT            message shown by clients after the version check\n"
+           "  --workers N               connections served at once (default 16)\n"
+           "  --timeout SECONDS         longest silence of a client, and idle keep-alive (default 10)\n"
+           "  --max-request BYTES       largest request accepted (default 8388608)\n"
+           "  --log FILE                request log, one line per request; - for standard error\n"
+           "                            (default), none to keep no log. Never holds passwords or notes\n"
+           "  --trusted-proxy ADDR      the reverse proxy at ADDR names the client in X-Forwarded-For\n"
            "  --help                    show this text\n"
            "\n"
            "Without --port the accounts are added and the program exits.\n"
-           "When listening it prints \"listening on ADDR:PORT\" and stops on SIGTERM or SIGINT.\n";
+           "When listening it prints \"listening on ADDR:PORT\" and stops on SIGTERM or SIGINT.\n"
+           "Failed logins are limited: 10 a minute from one address on one login, 30 from one\n"
+           "address on any logins, then a minute's pause (\"Too many failed logins, try again later\").\n"
+           "\n"
+           "Passwords cross the wire in the clear: beyond a trusted network, listen on 127.0.0.1\n"
+           "and put a TLS reverse proxy in front (for example nginx with\n"
+           "\"proxy_pass http://127.0.0.1:PORT; proxy_set_header X-Forwarded-For $remote_addr;\"\n"
+           "and --trusted-proxy 127.0.0.1), then give the clients the https:// address.\n";
 }
+
+namespace
+{
+
+bool ParseNumber(const std::string& text, long long low, long long high, long long& number)
+{
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < low || value > high)
+        return false;
+    number = value;
+    return true;
+}
+
+} // namespace
 
 bool ParseSyncdOptions(int argc, char** argv, SyncdOptions& options, std::string& error)
 {
@@ -73,6 +104,46 @@ bool ParseSyncdOptions(int argc, char** argv, SyncdOptions& options, std::string
                 return false;
             }
             options.accounts.push_back(text);
+        }
+        else if (arg == "--workers" || arg == "--timeout" || arg == "--max-request")
+        {
+            if (!value(text))
+                return false;
+            long long number = 0;
+            const bool ok = arg == "--workers"   ? ParseNumber(text, 1, 1024, number)
+                          : arg == "--timeout"   ? ParseNumber(text, 1, 3600, number)
+                                                 : ParseNumber(text, 1024, 1LL << 32, number);
+            if (!ok)
+            {
+                error = "bad " + arg.substr(2) + ": " + text;
+                return false;
+            }
+            if (arg == "--workers")
+            {
+                options.limits.workers = static_cast<int>(number);
+                options.limits.queue = static_cast<int>(number) * 4;
+            }
+            else if (arg == "--timeout")
+            {
+                options.limits.idleSeconds = static_cast<int>(number);
+                options.limits.transferSeconds = static_cast<int>(number) * 3;
+            }
+            else
+            {
+                options.limits.maxRequestBytes = static_cast<std::uint64_t>(number);
+            }
+        }
+        else if (arg == "--log")
+        {
+            if (!value(options.log))
+                return false;
+            if (options.log == "none")
+                options.log.clear();
+        }
+        else if (arg == "--trusted-proxy")
+        {
+            if (!value(options.limits.trustedProxy))
+                return false;
         }
         else if (arg == "--allow-signup")
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SyncServer.h"
 #include "SyncService.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 /// The command line of brindlet-syncd.
 struct SyncdOptions
 {
+    /// An SQLite file, or a "postgresql://" address.
     std::string database;
     std::string address = "127.0.0.1";
     /// -1 when no port was given: add the accounts and exit.
@@ -15,6 +17,9 @@ struct SyncdOptions
     /// "login:password", or "login" alone to read the password from stdin.
     std::vector<std::string> accounts;
     SyncServiceConfig service;
+    ServerLimits limits;
+    /// Request log: "-" for standard error, "" for none, else a file appended to.
+    std::string log = "-";
     bool help = false;
 };
 

@@ -1,4 +1,6 @@
+#include "LoginThrottle.h"
 #include "PasswordHasher.h"
+#include "RequestLog.h"
 #include "ServerStore.h"
 #include "SyncServer.h"
 #include "SyncService.h"
@@ -7,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace
@@ -74,21 +77,43 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brindlet-syncd: libsodium failed to initialise\n");
         return 1;
     }
-    ServerStore store;
-    if (!store.Open(options.database))
+    std::string storeError;
+    std::unique_ptr<ServerStore> store = OpenServerStore(options.database, storeError);
+    if (!store)
     {
-        std::fprintf(stderr, "brindlet-syncd: cannot open %s: %s\n", options.database.c_str(),
-                     store.ErrorMessage().c_str());
+        // A PostgreSQL address may carry a password: name only the kind of store.
+        const std::string what = IsPostgresLocation(options.database) ? "the PostgreSQL database"
+                                                                      : options.database;
+        std::fprintf(stderr, "brindlet-syncd: cannot open %s: %s\n", what.c_str(), storeError.c_str());
         return 1;
     }
-    SyncService service(store, hasher, options.service);
+    LoginThrottle throttle;
+    SyncService service(*store, hasher, options.service, &throttle);
     if (!AddAccounts(service, options.accounts))
         return 1;
     if (options.port < 0)
         return 0;
 
+    std::FILE* logStream = nullptr;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(nullptr, &std::fclose);
+    if (options.log == "-")
+    {
+        logStream = stderr;
+    }
+    else if (!options.log.empty())
+    {
+        logFile.reset(std::fopen(options.log.c_str(), "a"));
+        if (!logFile)
+        {
+            std::fprintf(stderr, "brindlet-syncd: cannot open the log %s\n", options.log.c_str());
+            return 1;
+        }
+        logStream = logFile.get();
+    }
+    RequestLog log(logStream);
+
     InstallSignalHandlers();
-    SyncServer server(service);
+    SyncServer server(service, options.limits, log);
     if (!server.Listen(options.address, options.port))
     {
         std::fprintf(stderr, "brindlet-syncd: cannot listen on %s:%d: %s\n", options.address.c_str(),
