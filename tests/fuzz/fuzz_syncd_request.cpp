@@ -3,7 +3,8 @@
 // server's own runtime settings and operations against an in-memory store
 // with one account ("ala", password "kot1") and one note.
 #include "PasswordHasher.h"
-#include "ServerStore.h"
+#include "RequestLog.h"
+#include "SqliteServerStore.h"
 #include "SyncServer.h"
 #include "SyncService.h"
 
@@ -19,10 +20,12 @@ namespace
 struct Server
 {
     PasswordHasher hasher;
-    ServerStore store;
+    SqliteServerStore store;
     SyncServiceConfig config;
     SyncService service{store, hasher, config};
-    SyncServer server{service};
+    ServerLimits limits;
+    RequestLog log{nullptr};
+    SyncServer server{service, limits, log};
     std::string passwordHash;
 
     Server()

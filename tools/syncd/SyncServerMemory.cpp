@@ -74,8 +74,7 @@ std::string SyncServer::ServeFromMemory(const std::string& request)
     const int placeholder = ::socket(AF_UNIX, SOCK_STREAM, 0);
     soap->socket = placeholder;
     soap->master = SOAP_INVALID_SOCKET;
-    soap->keep_alive = 0;
-    soap_serve(soap);
+    Serve(soap);
     t_exchange = nullptr;
     soap->socket = SOAP_INVALID_SOCKET;
     if (placeholder >= 0)
