@@ -5,7 +5,6 @@
 #include "ui/OpenUrl.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "ui/QuorvelTreeItemData.h"
 #include "ui/WebAddress.h"
 
 #include <wx/hyperlink.h>
@@ -97,13 +96,7 @@ void QuorvelPanel::SetLink(const wxString& address)
 
 wxString QuorvelPanel::GetSelectedId() const
 {
-    if (!m_tree)
-        return wxString();
-    const wxTreeItemId item = m_tree->GetSelection();
-    if (!item.IsOk())
-        return wxString();
-    auto* data = dynamic_cast<QuorvelTreeItemData*>(m_tree->GetItemData(item));
-    return data ? data->m_id : wxString();
+    return m_tree ? m_tree->GetSelectedId() : wxString();
 }
 
 wxString QuorvelPanel::GetText() const

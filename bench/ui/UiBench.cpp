@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         relist.push_back(watch.Time());
 
         watch.Start();
-        tree->SelectItem(tree->GetLastChild(tree->GetRootItem()));
+        tree->SelectNode(tree->GetNodeCount() - 1 - round);
         wxYield();
         select.push_back(watch.Time());
     }

@@ -6,7 +6,6 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "ui/QuorvelTreeItemData.h"
 #include "ui/WebAddress.h"
 
 #include <wx/frame.h>
@@ -43,22 +42,10 @@ protected:
         YieldForEvents();
     }
 
-    wxTreeItemId NodeAt(size_t index)
-    {
-        wxTreeCtrl* tree = m_pane->GetTree();
-        wxTreeItemIdValue cookie;
-        wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
-        for (size_t i = 0; i < index && item.IsOk(); ++i)
-            item = tree->GetNextChild(tree->GetRootItem(), cookie);
-        return item;
-    }
+    QuorvelTreeCtrl* Tree() { return m_pane->GetTree(); }
 
-    /// True when a note's node (not the hidden root) is selected.
-    bool IsNodeSelected()
-    {
-        const wxTreeItemId item = m_pane->GetTree()->GetSelection();
-        return item.IsOk() && item != m_pane->GetTree()->GetRootItem();
-    }
+    /// True when a note's node is selected.
+    bool IsNodeSelected() { return Tree()->GetSelectedNode() != wxNOT_FOUND; }
 
     TempDir m_dir;
     NotepadDb m_db;
@@ -83,10 +70,11 @@ TEST_F(NotePaneTest, StartsEmptyWithTheNoNotepadTitleAndNoLink)
 TEST_F(NotePaneTest, AnEmptyListShowsOnlyThePlaceholderNode)
 {
     m_pane->ShowNote(Entry(), {}, 0);
-    ASSERT_EQ(TreeLabels(m_pane->GetTree()), (std::vector<wxString>{"no notes"}));
-    EXPECT_EQ(m_pane->GetTree()->GetItemImage(NodeAt(0)), -1);
+    ASSERT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"no notes"}));
+    EXPECT_EQ(Tree()->GetNodeImage(0, false), -1);
+    EXPECT_EQ(Tree()->GetNodeImage(0, true), -1);
     EXPECT_FALSE(IsNodeSelected());
-    m_pane->GetTree()->SelectItem(NodeAt(0));
+    ASSERT_TRUE(ClickNode(Tree(), 0));
     EXPECT_EQ(m_pane->GetSelectedId(), QuorvelTreeCtrl::kPlaceholderId);
     EXPECT_EQ(m_pane->GetSelectedId(), "1111");
 }
@@ -108,11 +96,11 @@ TEST_F(NotePaneTest, OnlyExactlyOneGivesThePrivateImages)
     std::vector<Entry> entries;
     for (const auto& c : cases)
         entries.push_back(MakeEntry("id" + std::to_string(entries.size()), "s", c.category));
-    m_pane->GetTree()->FillTree(Entry(), entries, static_cast<int>(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i)
+    Tree()->FillTree(Entry(), entries, static_cast<int>(entries.size()));
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i)
     {
-        EXPECT_EQ(m_pane->GetTree()->GetItemImage(NodeAt(i), wxTreeItemIcon_Normal), cases[i].normal) << i;
-        EXPECT_EQ(m_pane->GetTree()->GetItemImage(NodeAt(i), wxTreeItemIcon_Selected), cases[i].selected) << i;
+        EXPECT_EQ(Tree()->GetNodeImage(i, false), cases[i].normal) << i;
+        EXPECT_EQ(Tree()->GetNodeImage(i, true), cases[i].selected) << i;
     }
 }
 
@@ -121,14 +109,14 @@ TEST_F(NotePaneTest, FillSelectsTheCurrentNoteAndKeepsTheArrayOrder)
     const std::vector<Entry> entries = {MakeEntry("c", "Zed"), MakeEntry("a", ""), MakeEntry("b", "Mid"),
                                         MakeEntry("ignored", "beyond count")};
     m_pane->ShowNote(MakeEntry("b", "Mid", "0", "mid text"), entries, 3);
-    EXPECT_EQ(TreeLabels(m_pane->GetTree()), (std::vector<wxString>{"Zed", "", "Mid"}));
+    EXPECT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"Zed", "", "Mid"}));
     EXPECT_EQ(m_pane->GetSelectedId(), "b");
     EXPECT_EQ(m_pane->GetText(), "mid text");
     EXPECT_EQ(m_pane->GetTitleLabel()->GetLabel(), "Mid");
 
     // count -1 leaves the tree, selection included, as it was.
     m_pane->ShowNote(MakeEntry("c", "Zed", "1", "zed text"), {}, -1);
-    EXPECT_EQ(TreeLabels(m_pane->GetTree()), (std::vector<wxString>{"Zed", "", "Mid"}));
+    EXPECT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"Zed", "", "Mid"}));
     EXPECT_EQ(m_pane->GetSelectedId(), "b");
     EXPECT_EQ(m_pane->GetText(), "zed text");
 }
@@ -137,15 +125,15 @@ TEST_F(NotePaneTest, SelectionFollowsTheIdExactly)
 {
     const std::vector<Entry> entries = {MakeEntry("x", "first"), MakeEntry("X", "second"), MakeEntry("x", "third")};
     // Several nodes with the current id: the last one stays selected.
-    m_pane->GetTree()->FillTree(MakeEntry("x", ""), entries, 3);
-    EXPECT_EQ(m_pane->GetTree()->GetItemText(m_pane->GetTree()->GetSelection()), "third");
+    Tree()->FillTree(MakeEntry("x", ""), entries, 3);
+    EXPECT_EQ(Tree()->GetSelectedNode(), 2);
     // No node with the current id: nothing selected.
-    m_pane->GetTree()->FillTree(MakeEntry("y", ""), entries, 3);
+    Tree()->FillTree(MakeEntry("y", ""), entries, 3);
     EXPECT_FALSE(IsNodeSelected());
     EXPECT_EQ(m_pane->GetSelectedId(), "");
     // A negative count leaves only the hidden root.
-    m_pane->GetTree()->FillTree(MakeEntry("x", ""), entries, -5);
-    EXPECT_TRUE(TreeLabels(m_pane->GetTree()).empty());
+    Tree()->FillTree(MakeEntry("x", ""), entries, -5);
+    EXPECT_TRUE(TreeLabels(Tree()).empty());
 }
 
 TEST_F(NotePaneTest, LinkOnlyForPublicNotesWithLoginAndIdEncoded)
