@@ -121,7 +121,9 @@ void QuorvelFrame::SaveShutdownState()
     SaveEntry(false);
     SynchronizeQuietly();
     // A password outlives the session only when the account logs in by itself.
-    if (!m_db.IsAutoLogin())
+    // With none stored there is nothing to wipe: the file is left untouched, so
+    // a session without changes does not look like one to a file-syncing tool.
+    if (!m_db.IsAutoLogin() && m_db.HasPassword())
         m_db.SetAccount(m_db.GetLogin(), "", false);
     theConfig->SetString(STRING_LAST_ID, wxString::FromUTF8(m_entry.id));
 }
