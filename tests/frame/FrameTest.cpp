@@ -207,6 +207,7 @@ TEST_F(FrameTest, ASessionWithoutChangesLeavesTheNotepadFileUntouched)
             Entry note;
             note.id = "n1";
             note.subject = "Note";
+            note.category = "0";
             note.text = "text";
             ASSERT_TRUE(db.SetEntry(note));
             if (c.login)
