@@ -59,6 +59,11 @@ std::string NotepadDb::GetPassword()
     return PasswordProtector::Unprotect(ReadAccountColumn(ACCOUNT_PASSWORD));
 }
 
+bool NotepadDb::HasPassword()
+{
+    return !ReadAccountColumn(ACCOUNT_PASSWORD).empty();
+}
+
 bool NotepadDb::IsAutoLogin()
 {
     return ReadAccountColumn(ACCOUNT_AUTOLOGIN) == "1";

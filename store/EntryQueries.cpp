@@ -4,6 +4,9 @@
 #include "store/Schema.h"
 #include "store/Statement.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 const char* Col(EntryColumn column)
@@ -21,28 +24,42 @@ bool BelowMax(int count, int max)
 int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>& entries, int max)
 {
     const bool byDeleted = (criteria & CRITERIA_DELETED) != 0;
+    const std::string where = byDeleted ? FormatSql(" WHERE %s LIKE ?", {Col(ENTRY_DELETED)}) : std::string();
+    const std::string deletedPattern = "%" + filter.GetDeletedText() + "%";
+
+    // Counted first, so the list is built in place once instead of being
+    // moved at every growth (a big notepad's list is tens of MB).
+    size_t expected = 0;
+    {
+        Statement count;
+        if (count.Prepare("SELECT COUNT(*) FROM entries" + where, *this)
+            && (!byDeleted || count.Bind(1, deletedPattern)) && count.Step())
+            expected = std::strtoul(count.ColumnText(0).c_str(), nullptr, 10);
+    }
+    if (max >= 0)
+        expected = std::min(expected, static_cast<size_t>(max));
+
     std::string sql = FormatSql("SELECT %s, %s, %s, %s, %s FROM entries",
                                 {Col(ENTRY_ID), Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY),
                                  Col(ENTRY_UPDATED), Col(ENTRY_DELETED)});
-    if (byDeleted)
-        sql += FormatSql(" WHERE %s LIKE ?", {Col(ENTRY_DELETED)});
+    sql += where;
     sql += FormatSql(" ORDER BY %s", {Col(ENTRY_SUBJECT)});
 
     Statement statement;
     if (!statement.Prepare(sql, *this))
         return -1;
-    if (byDeleted && !statement.Bind(1, "%" + filter.GetDeletedText() + "%"))
+    if (byDeleted && !statement.Bind(1, deletedPattern))
         return -1;
 
     std::vector<Entry> read;
+    read.reserve(expected);
     while (BelowMax(static_cast<int>(read.size()), max) && statement.Step()) {
-        Entry entry;
+        Entry& entry = read.emplace_back();
         entry.id = statement.ColumnText(0);
         entry.subject = statement.ColumnText(1);
         entry.category = statement.ColumnText(2);
         ParseStorageDate(statement.ColumnText(3), entry.updated);
         entry.deleted = Entry::IsDeletedText(statement.ColumnText(4));
-        read.push_back(std::move(entry));
     }
     // A list cut short by a lock or a damaged page must not pass for the whole list.
     if (statement.Failed())

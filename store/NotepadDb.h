@@ -95,6 +95,9 @@ public:
     /// earlier notepad is returned as stored); "" when there is none or it cannot
     /// be decrypted.
     std::string GetPassword();
+    /// True when the account row holds a password in any form (even one that
+    /// cannot be decrypted here).
+    bool HasPassword();
     /// True only when `autologin` is exactly "1".
     bool IsAutoLogin();
     /// The account's login, password and autologin flag.

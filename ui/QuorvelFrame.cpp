@@ -121,9 +121,11 @@ void QuorvelFrame::SaveShutdownState()
     SaveEntry(false);
     SynchronizeQuietly();
     // A password outlives the session only when the account logs in by itself.
-    // A failed read (another copy holding the lock) changes nothing.
+    // A failed read (another copy holding the lock) changes nothing, and with
+    // no password stored the file is left untouched, so a session without
+    // changes does not look like one to a file-syncing tool.
     Account account;
-    if (m_db.ReadAccount(account) && !account.autologin && !account.password.empty())
+    if (m_db.ReadAccount(account) && !account.autologin && m_db.HasPassword())
         m_db.SetAccount(account.login, "", false);
     theConfig->SetString(STRING_LAST_ID, wxString::FromUTF8(m_entry.id));
 }

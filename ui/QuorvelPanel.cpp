@@ -6,7 +6,6 @@
 #include "ui/OpenUrl.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "ui/QuorvelTreeItemData.h"
 #include "ui/WebAddress.h"
 
 #include <wx/hyperlink.h>
@@ -106,31 +105,17 @@ void QuorvelPanel::SelectInTree(const wxString& id)
 {
     if (!m_tree)
         return;
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId root = m_tree->GetRootItem();
-    if (!root.IsOk())
-        return;
-    for (wxTreeItemId item = m_tree->GetFirstChild(root, cookie); item.IsOk();
-         item = m_tree->GetNextChild(root, cookie))
-    {
-        auto* data = dynamic_cast<QuorvelTreeItemData*>(m_tree->GetItemData(item));
-        if (data && data->m_id == id)
+    for (int node = 0; node < m_tree->GetNodeCount(); ++node)
+        if (m_tree->GetNodeId(node) == id)
         {
-            m_tree->SelectItem(item);
+            m_tree->SelectNode(node);
             return;
         }
-    }
 }
 
 wxString QuorvelPanel::GetSelectedId() const
 {
-    if (!m_tree)
-        return wxString();
-    const wxTreeItemId item = m_tree->GetSelection();
-    if (!item.IsOk())
-        return wxString();
-    auto* data = dynamic_cast<QuorvelTreeItemData*>(m_tree->GetItemData(item));
-    return data ? data->m_id : wxString();
+    return m_tree ? m_tree->GetSelectedId() : wxString();
 }
 
 wxString QuorvelPanel::GetText() const

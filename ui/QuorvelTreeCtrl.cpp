@@ -1,78 +1,198 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include "ui/CommandIds.h"
-#include "ui/QuorvelTreeItemData.h"
 
+#include <wx/control.h>
+#include <wx/dc.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
-#include <wx/wupdlock.h>
+#include <wx/settings.h>
+#include <wx/time.h>
+#include <wx/treebase.h>
 
 const char* const QuorvelTreeCtrl::kPlaceholderId = "1111";
 
 namespace {
+constexpr int kImageSize = 16;
+constexpr int kGap = 4;
+// Typed letters within this pause extend the prefix, as in the toolkit's tree.
+constexpr long kFindPauseMs = 500;
+
 bool IsPrivate(const Entry& entry)
 {
     return entry.category == "1";
 }
+
+int SelectedImage(int image)
+{
+    if (image == QuorvelTreeCtrl::IMAGE_PRIVATE)
+        return QuorvelTreeCtrl::IMAGE_PRIVATE_SELECTED;
+    if (image == QuorvelTreeCtrl::IMAGE_PUBLIC)
+        return QuorvelTreeCtrl::IMAGE_PUBLIC_SELECTED;
+    return image;
+}
 }
 
 QuorvelTreeCtrl::QuorvelTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxTreeCtrl(parent, id, pos, size,
-                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_ROW_LINES | wxTR_HIDE_ROOT | wxBORDER_NONE |
-                     wxTR_SINGLE,
-                 wxDefaultValidator, "treeCtrl")
+    : wxVListBox(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS, "treeCtrl"),
+      m_imageList(new wxImageList(kImageSize, kImageSize, true, 1))
 {
-    m_imageList = new wxImageList(16, 16, true, 1);
     for (const char* file : {"art/bullet_star.png", "art/note.png", "art/note_go.png", "art/note_go1.png"})
     {
         wxBitmap bitmap(file, wxBITMAP_TYPE_PNG);
         // A missing picture leaves a blank, so the other images keep their places.
-        m_imageList->Add(bitmap.IsOk() ? bitmap : wxBitmap(16, 16));
+        m_imageList->Add(bitmap.IsOk() ? bitmap : wxBitmap(kImageSize, kImageSize));
     }
-    // Assigned, not set: the tree deletes the list with itself.
-    AssignImageList(m_imageList);
+    // Every row is as high as the first: nothing is measured per note.
+    m_rowHeight = std::max(kImageSize, GetCharHeight()) + 4;
+    SetMargins(3, 0);
 
-    Bind(wxEVT_TREE_ITEM_MENU, &QuorvelTreeCtrl::OnItemMenu, this, id);
+    Bind(wxEVT_LISTBOX, &QuorvelTreeCtrl::OnListSelected, this, id);
+    Bind(wxEVT_LISTBOX_DCLICK, &QuorvelTreeCtrl::OnListActivated, this, id);
+    Bind(wxEVT_CONTEXT_MENU, &QuorvelTreeCtrl::OnContextMenu, this);
+    Bind(wxEVT_CHAR, &QuorvelTreeCtrl::OnChar, this);
 }
+
+QuorvelTreeCtrl::~QuorvelTreeCtrl() = default;
 
 void QuorvelTreeCtrl::FillTree(const Entry& current, const std::vector<Entry>& entries, int count)
 {
-    // One redraw for the whole fill, however many notes there are.
-    wxWindowUpdateLocker noUpdates(this);
+    SetSelection(wxNOT_FOUND);
+    m_text.clear();
+    m_nodes.clear();
 
-    UnselectAll();
-    DeleteAllItems();
-    m_root = AddRoot("root");
-
-    for (int i = 0; i < count; ++i)
+    std::vector<int> matches;
+    if (count > 0)
     {
-        const Entry& entry = entries[i];
-        const bool isPrivate = IsPrivate(entry);
-        const int normal = isPrivate ? IMAGE_PRIVATE : IMAGE_PUBLIC;
-        const int selected = isPrivate ? IMAGE_PRIVATE_SELECTED : IMAGE_PUBLIC_SELECTED;
-        const wxTreeItemId item = AppendItem(m_root, wxString::FromUTF8(entry.subject), normal, selected,
-                                             new QuorvelTreeItemData(wxString::FromUTF8(entry.id)));
-        // No expanded images: a note node has no children and never expands,
-        // the toolkit falls back to these two anyway, and each extra image
-        // call costs a device context (half the fill time with many notes).
-        if (entry.id == current.id)
-            SelectItem(item);
+        size_t bytes = 0;
+        for (int i = 0; i < count; ++i)
+            bytes += entries[i].subject.size() + entries[i].id.size();
+        m_text.reserve(bytes);
+        m_nodes.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            const Entry& entry = entries[i];
+            AddNode(entry.subject, entry.id, IsPrivate(entry) ? IMAGE_PRIVATE : IMAGE_PUBLIC);
+            if (entry.id == current.id)
+                matches.push_back(i);
+        }
+    }
+    else if (count == 0)
+        AddNode(_("no notes").utf8_string(), kPlaceholderId, -1);
+    // Shrinks a list that was much longer before; a no-op otherwise.
+    if (m_nodes.capacity() > 2 * m_nodes.size() + 64)
+    {
+        m_nodes.shrink_to_fit();
+        m_text.shrink_to_fit();
     }
 
-    if (count == 0)
-        AppendItem(m_root, _("no notes"), -1, -1, new QuorvelTreeItemData(kPlaceholderId));
-
-    // The nodes have no children, so this shows nothing new.
-    ExpandAll();
+    SetItemCount(m_nodes.size());
+    ScrollToRow(0);
+    Refresh();
+    // Each node of the current note in turn, as if picked; the last one stays.
+    for (int node : matches)
+        SelectNode(node);
 }
 
-void QuorvelTreeCtrl::OnItemMenu(wxTreeEvent& event)
+void QuorvelTreeCtrl::AddNode(const std::string& subject, const std::string& id, int image)
 {
-    const wxPoint point = event.GetPoint();
-    if (event.GetItem().IsOk())
-        SelectItem(event.GetItem());
-    else
-        UnselectAll();
+    Node node;
+    node.subject = m_text.size();
+    m_text += subject;
+    node.id = m_text.size();
+    m_text += id;
+    node.end = m_text.size();
+    node.image = image;
+    m_nodes.push_back(node);
+}
+
+wxString QuorvelTreeCtrl::GetNodeLabel(int node) const
+{
+    if (node < 0 || node >= GetNodeCount())
+        return wxString();
+    const Node& n = m_nodes[static_cast<size_t>(node)];
+    return wxString::FromUTF8(m_text.data() + n.subject, n.id - n.subject);
+}
+
+wxString QuorvelTreeCtrl::GetNodeId(int node) const
+{
+    if (node < 0 || node >= GetNodeCount())
+        return wxString();
+    const Node& n = m_nodes[static_cast<size_t>(node)];
+    return wxString::FromUTF8(m_text.data() + n.id, n.end - n.id);
+}
+
+int QuorvelTreeCtrl::GetNodeImage(int node, bool selected) const
+{
+    if (node < 0 || node >= GetNodeCount())
+        return -1;
+    const int image = m_nodes[static_cast<size_t>(node)].image;
+    return selected ? SelectedImage(image) : image;
+}
+
+wxString QuorvelTreeCtrl::GetSelectedId() const
+{
+    return GetNodeId(GetSelection());
+}
+
+void QuorvelTreeCtrl::SelectNode(int node)
+{
+    if (node < 0 || node >= GetNodeCount())
+    {
+        SetSelection(wxNOT_FOUND);
+        return;
+    }
+    if (node == GetSelection())
+        return;
+    SetSelection(node);
+    SendSelectionEvent(wxEVT_TREE_SEL_CHANGING);
+    SendSelectionEvent(wxEVT_TREE_SEL_CHANGED);
+}
+
+bool QuorvelTreeCtrl::SendSelectionEvent(wxEventType type)
+{
+    wxTreeEvent event(type, GetId());
+    event.SetEventObject(this);
+    return GetEventHandler()->ProcessEvent(event);
+}
+
+void QuorvelTreeCtrl::OnListSelected(wxCommandEvent&)
+{
+    // The list has already moved its selection: the user's pick, told the tree's way.
+    SendSelectionEvent(wxEVT_TREE_SEL_CHANGING);
+    SendSelectionEvent(wxEVT_TREE_SEL_CHANGED);
+}
+
+void QuorvelTreeCtrl::OnListActivated(wxCommandEvent&)
+{
+    SendSelectionEvent(wxEVT_TREE_ITEM_ACTIVATED);
+}
+
+void QuorvelTreeCtrl::OnContextMenu(wxContextMenuEvent& event)
+{
+    const wxPoint screen = event.GetPosition();
+    if (screen == wxDefaultPosition)
+    {
+        // From the keyboard: beside the selected node's label.
+        const int node = GetSelection();
+        wxPoint point(0, 0);
+        if (node != wxNOT_FOUND)
+        {
+            const wxRect rect = GetItemRect(static_cast<size_t>(node));
+            if (!rect.IsEmpty())
+                point = wxPoint(rect.x + GetMargins().x + kImageSize + kGap, rect.y + rect.height / 2);
+        }
+        OnItemMenu(node, point);
+        return;
+    }
+    const wxPoint point = ScreenToClient(screen);
+    OnItemMenu(VirtualHitTest(point.y), point);
+}
+
+void QuorvelTreeCtrl::OnItemMenu(int node, const wxPoint& point)
+{
+    // Selected first, so the frame has loaded the note before the menu opens.
+    SelectNode(node);
     ShowItemMenu(point);
 }
 
@@ -86,4 +206,87 @@ void QuorvelTreeCtrl::ShowItemMenu(const wxPoint& point)
     menu.AppendSeparator();
     menu.Append(wxID_PRINT, _("Print\tCtrl-P"), _("Print"));
     PopupMenu(&menu, point);
+}
+
+void QuorvelTreeCtrl::OnChar(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool findable = (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z')
+                          || key == '_';
+    if (event.HasModifiers() || !findable)
+    {
+        event.Skip();
+        return;
+    }
+    const wxLongLong now = wxGetUTCTimeMillis();
+    if (now - m_lastFindKey > kFindPauseMs)
+        m_findPrefix.clear();
+    m_lastFindKey = now;
+
+    // The same letter again goes on to the next title with it; other letters
+    // extend the prefix from the selected title on.
+    const wxString letter(static_cast<wxChar>(key));
+    int node = wxNOT_FOUND;
+    if (m_findPrefix.length() == 1 && m_findPrefix.CmpNoCase(letter) == 0)
+        node = FindByPrefix(letter, true);
+    else
+    {
+        const wxString longer = m_findPrefix + letter;
+        node = FindByPrefix(longer, longer.length() == 1);
+        if (node != wxNOT_FOUND)
+            m_findPrefix = longer;
+    }
+    if (node != wxNOT_FOUND)
+        SelectNode(node);
+}
+
+int QuorvelTreeCtrl::FindByPrefix(const wxString& prefix, bool fromNext) const
+{
+    const int count = GetNodeCount();
+    if (count == 0)
+        return wxNOT_FOUND;
+    const wxString wanted = prefix.Lower();
+    const int selected = GetSelection();
+    int start = selected == wxNOT_FOUND ? 0 : selected + (fromNext ? 1 : 0);
+    for (int step = 0; step < count; ++step)
+    {
+        const int node = (start + step) % count;
+        if (GetNodeLabel(node).Lower().StartsWith(wanted))
+            return node;
+    }
+    return wxNOT_FOUND;
+}
+
+wxCoord QuorvelTreeCtrl::OnMeasureItem(size_t) const
+{
+    return m_rowHeight;
+}
+
+void QuorvelTreeCtrl::OnDrawSeparator(wxDC& dc, wxRect& rect, size_t) const
+{
+    // Row lines, as the notes tree has always had.
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT)));
+    dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+    rect.height -= 1;
+}
+
+void QuorvelTreeCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
+{
+    const Node& node = m_nodes[n];
+    const bool selected = IsSelected(n);
+    int x = rect.x;
+    if (node.image >= 0)
+    {
+        const int image = selected ? SelectedImage(node.image) : node.image;
+        m_imageList->Draw(image, dc, x, rect.y + (rect.height - kImageSize) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
+        x += kImageSize + kGap;
+    }
+    const bool focused = wxWindow::FindFocus() == this;
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(selected && focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
+                                             : GetForegroundColour());
+    // Only the rows on screen are measured, and only to fit their width.
+    const wxString label = wxControl::Ellipsize(GetNodeLabel(static_cast<int>(n)), dc, wxELLIPSIZE_END,
+                                                std::max(0, rect.GetRight() - x));
+    dc.DrawText(label, x, rect.y + (rect.height - dc.GetCharHeight()) / 2);
 }

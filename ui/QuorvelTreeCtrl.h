@@ -2,15 +2,20 @@
 
 #include "store/Entry.h"
 
-#include <wx/treectrl.h>
+#include <wx/vlbox.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 class wxImageList;
 
-/// The flat list of a notepad's notes: one node per note under a hidden
-/// root, each carrying the note's id. Never touches the notepad itself.
-class QuorvelTreeCtrl : public wxTreeCtrl
+/// The flat list of a notepad's notes: one row per note, each carrying the
+/// note's id. A virtual list: it keeps the titles as given and only measures
+/// and draws the rows on screen, so a notepad's size costs no layout. Raises
+/// the toolkit's tree selection notifications with its own window id, as a
+/// tree of one level would. Never touches the notepad itself.
+class QuorvelTreeCtrl : public wxVListBox
 {
 public:
     /// Node images, in image-list order.
@@ -24,6 +29,7 @@ public:
 
     QuorvelTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                     const wxSize& size = wxDefaultSize);
+    ~QuorvelTreeCtrl() override;
 
     /// Replaces all nodes by the first count entries, in array order, and
     /// selects the node(s) of current. count 0 shows the "no notes" node.
@@ -32,10 +38,52 @@ public:
     /// The id a placeholder node carries; no note is ever given it.
     static const char* const kPlaceholderId;
 
-private:
-    void OnItemMenu(wxTreeEvent& event);
-    void ShowItemMenu(const wxPoint& point);
+    /// Number of nodes (the placeholder counts; the hidden root does not).
+    int GetNodeCount() const { return static_cast<int>(m_nodes.size()); }
+    wxString GetNodeLabel(int node) const;
+    wxString GetNodeId(int node) const;
+    /// The image drawn for the node when selected or not; -1 for none.
+    int GetNodeImage(int node, bool selected) const;
+    /// The selected node, or wxNOT_FOUND.
+    int GetSelectedNode() const { return GetSelection(); }
+    /// The note id of the selected node; "" when none is selected.
+    wxString GetSelectedId() const;
+    /// Selects a node as the toolkit's tree does: scrolled into view, with
+    /// the selection notifications (none when it already was selected).
+    /// wxNOT_FOUND clears the selection without notifications.
+    void SelectNode(int node);
 
-    wxTreeItemId m_root;
-    wxImageList* m_imageList = nullptr;
+    wxImageList* GetImageList() const { return m_imageList.get(); }
+
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+    wxCoord OnMeasureItem(size_t n) const override;
+    void OnDrawSeparator(wxDC& dc, wxRect& rect, size_t n) const override;
+
+private:
+    /// One row: its title and id as byte ranges of m_text (UTF-8).
+    struct Node
+    {
+        size_t subject;
+        size_t id;
+        size_t end;
+        int image;  ///< unselected image; -1 for the placeholder
+    };
+
+    void AddNode(const std::string& subject, const std::string& id, int image);
+    bool SendSelectionEvent(wxEventType type);
+    void OnListSelected(wxCommandEvent& event);
+    void OnListActivated(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnItemMenu(int node, const wxPoint& point);
+    void ShowItemMenu(const wxPoint& point);
+    int FindByPrefix(const wxString& prefix, bool fromNext) const;
+
+    std::string m_text;
+    std::vector<Node> m_nodes;
+    std::unique_ptr<wxImageList> m_imageList;
+    wxCoord m_rowHeight = 0;
+    wxString m_findPrefix;
+    wxLongLong m_lastFindKey = 0;
 };

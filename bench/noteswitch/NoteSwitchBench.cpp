@@ -11,7 +11,6 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "ui/QuorvelTreeItemData.h"
 
 #include <sqlite3.h>
 #include <wx/filename.h>
@@ -114,19 +113,17 @@ int main(int argc, char** argv)
 
     // The tree nodes of the notes to switch between, found by their ids.
     const char* ids[2][2] = {{"id0000002", "id0000003"}, {"id0000000", "id0000001"}};
-    wxTreeItemId items[2][2];
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-         item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
-        const auto* data = static_cast<QuorvelTreeItemData*>(tree->GetItemData(item));
+    int items[2][2] = {{wxNOT_FOUND, wxNOT_FOUND}, {wxNOT_FOUND, wxNOT_FOUND}};
+    for (int node = 0; node < tree->GetNodeCount(); ++node) {
+        const wxString id = tree->GetNodeId(node);
         for (int size = 0; size < 2; ++size)
             for (int k = 0; k < 2; ++k)
-                if (data && data->m_id == ids[size][k])
-                    items[size][k] = item;
+                if (id == ids[size][k])
+                    items[size][k] = node;
     }
     for (int size = 0; size < 2; ++size)
         for (int k = 0; k < 2; ++k)
-            if (!items[size][k].IsOk()) {
+            if (items[size][k] == wxNOT_FOUND) {
                 std::fprintf(stderr, "note %s not in the tree\n", ids[size][k]);
                 return 1;
             }
@@ -138,7 +135,7 @@ int main(int argc, char** argv)
         for (int size = 0; size < 2; ++size) {
             const int k = round % 2;
             auto t0 = Clock::now();
-            tree->SelectItem(items[size][k]);
+            tree->SelectNode(items[size][k]);
             ShowNow(frame);
             app_ms[size].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             if (editor->GetValue().length() < (size ? 90000u : 1900u)) {

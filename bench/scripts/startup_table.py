@@ -1,40 +1,50 @@
 #!/usr/bin/env python3
-"""Start-up table from run-startup's lines "<kind> <notes> <ms> <peak RSS kB>"."""
+"""Start-up table from run-startup's lines
+"<kind> <notes> <ms> <peak RSS kB> <peak anonymous kB>"; kind is app or floor."""
 import statistics
 import sys
 from collections import defaultdict
 
+# Time aims as a ratio to the floor; memory aim as MB of anonymous memory above it.
+TIME_AIMS = {1: 1.2, 10000: 1.2, 100000: 1.5}
+ANON_AIM_MB = {100000: 25}
+
+
+def spread(values):
+    """Median and the range around it, as "median (min-max)"."""
+    return "%.0f (%.0f-%.0f)" % (statistics.median(values), min(values), max(values))
+
 
 def main(path):
     times = defaultdict(list)
-    rss = defaultdict(list)
+    anon = defaultdict(list)
     for line in open(path):
         parts = line.split()
-        if len(parts) != 4:
+        if len(parts) != 5:
             print("skipped: " + line.strip(), file=sys.stderr)
             continue
-        kind, notes, ms, kb = parts[0], int(parts[1]), float(parts[2]), int(parts[3])
-        times[(kind, notes)].append(ms)
-        rss[(kind, notes)].append(kb)
-    med = {k: statistics.median(v) for k, v in times.items()}
-    mrss = {k: statistics.median(v) for k, v in rss.items()}
-    aims = {0: ("floor", 1.2), 500: ("floor", 1.2), 10000: ("floor", 2.5), 100000: ("listfloor", 1.2)}
-    print("| notes | Brindlet | compared with | that | ratio | aim | peak RSS (floor) |")
-    print("|---:|---:|---|---:|---:|---|---:|")
-    for notes in sorted({n for (_, n) in med if _ == "app"}):
-        base, aim = aims[notes]
-        app = med[("app", notes)]
-        ref = med.get((base, notes), med.get(("floor", 0)))
-        ratio = app / ref
-        label = "minimal wx program" if base == "floor" else "raw listing + tree fill"
-        print("| %d | %.0f ms | %s | %.0f ms | %.2f | <= %.1fx %s | %.1f MB (%.1f MB) |" % (
-            notes, app, label, ref, ratio, aim, "met" if ratio <= aim else "MISSED",
-            mrss[("app", notes)] / 1024, mrss[("floor", notes)] / 1024))
-    extra = (mrss[("app", 10000)] - mrss[("floor", 10000)]) / 1024
+        kind, notes = parts[0], int(parts[1])
+        times[(kind, notes)].append(float(parts[2]))
+        anon[(kind, notes)].append(int(parts[4]) / 1024)
+    print("| notes | Brindlet ms | floor ms | ratio (range of paired ratios) | aim | "
+          "anonymous MB Brindlet / floor | above floor | aim |")
+    print("|---:|---:|---:|---|---|---:|---:|---|")
+    for notes in sorted({n for (k, n) in times if k == "app"}):
+        app, floor = times[("app", notes)], times[("floor", notes)]
+        ratio = statistics.median(app) / statistics.median(floor)
+        paired = [a / f for a, f in zip(app, floor)]
+        aim = TIME_AIMS.get(notes)
+        time_aim = "<= %.1fx %s" % (aim, "met" if ratio <= aim else "MISSED") if aim else "-"
+        app_mb, floor_mb = statistics.median(anon[("app", notes)]), statistics.median(anon[("floor", notes)])
+        above = app_mb - floor_mb
+        mem_aim = ANON_AIM_MB.get(notes)
+        mem_text = "<= %d MB %s" % (mem_aim, "met" if above <= mem_aim else "MISSED") if mem_aim else "-"
+        print("| %d | %s | %s | %.2f (%.2f-%.2f) | %s | %.1f / %.1f | %.1f MB | %s |" % (
+            notes, spread(app), spread(floor), ratio, min(paired), max(paired), time_aim,
+            app_mb, floor_mb, above, mem_text))
     print()
-    print("Peak RSS with 10,000 notes: %.1f MB above the floor (aim <= 15 MB: %s)." % (
-        extra, "met" if extra <= 15 else "MISSED"))
-    print("Runs per cell: %d (medians)." % min(len(v) for v in times.values()))
+    print("Runs per cell: %d; medians, ranges min-max; each app run paired with a floor run "
+          "in the same round." % min(len(v) for v in times.values()))
 
 
 if __name__ == "__main__":

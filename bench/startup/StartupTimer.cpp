@@ -1,11 +1,14 @@
-// Times a program from exec until its main window is mapped and painted, as a
+// Times a program from exec until its main window is painted and still, as a
 // person would see it: watches the X server for a top-level window whose
-// title starts with a prefix, then samples the window's pixels until it holds
-// more than a background. Prints "<ms> <peak RSS kB>" and kills the program.
+// title starts with a prefix, samples the window's pixels until it holds more
+// than a background, then until they stop changing for a while; the time is
+// that of the last change. Meanwhile it samples the program's anonymous
+// memory. Prints "<ms> <peak RSS kB> <peak anonymous kB>" and kills the program.
 //   startup_timer <title prefix> <timeout s> <program> [args...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,31 +35,49 @@ bool TitleStarts(Display* display, Window window, const std::string& prefix)
     return match;
 }
 
-/// True once the window shows more than one colour: GTK draws a whole frame
-/// at once, and a window not yet drawn is flat.
-bool Painted(Display* display, Window window)
+// The window counts as still when its pixels have not changed for this long.
+constexpr double kStillMs = 150;
+
+/// What the window shows: painted once it holds more than one colour (GTK
+/// draws a whole frame at once, and a window not yet drawn is flat), and a
+/// hash of its pixels to tell when it stops changing.
+struct Look
 {
+    bool painted = false;
+    unsigned long long hash = 0;
+};
+
+Look Sample(Display* display, Window window)
+{
+    Look look;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return false;
+        return look;
     XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image)
-        return false;
+        return look;
     std::set<unsigned long> colours;
-    for (int y = 0; y < attributes.height && colours.size() < 2; y += 3)
-        for (int x = 0; x < attributes.width && colours.size() < 2; x += 3)
-            colours.insert(XGetPixel(image, x, y));
+    unsigned long long hash = 1469598103934665603ull;
+    for (int y = 0; y < attributes.height; y += 3)
+        for (int x = 0; x < attributes.width; x += 3) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            if (colours.size() < 2)
+                colours.insert(pixel);
+            hash = (hash ^ pixel) * 1099511628211ull;
+        }
     XDestroyImage(image);
-    return colours.size() >= 2;
+    look.painted = colours.size() >= 2;
+    look.hash = hash ^ (static_cast<unsigned long long>(attributes.width) << 32) ^ attributes.height;
+    return look;
 }
 
-long PeakRssKb(pid_t pid)
+long StatusKb(pid_t pid, const char* field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
     return -1;
 }
 
@@ -86,35 +107,51 @@ int main(int argc, char** argv)
         _exit(127);
     }
     Window target = 0;
+    bool still = false;
+    double lastChangeMs = 0;
+    unsigned long long lastHash = 0;
     bool painted = false;
-    while (!painted) {
-        if (std::chrono::duration<double>(Clock::now() - start).count() > timeout)
+    long peakAnonKb = 0;
+    const auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    while (!still) {
+        if (elapsedMs() > timeout * 1000)
             break;
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             std::fprintf(stderr, "the program ended before its window was painted\n");
             return 1;
         }
+        peakAnonKb = std::max(peakAnonKb, StatusKb(pid, "RssAnon:"));
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && !target && TitleStarts(display, event.xmap.window, prefix))
                 target = event.xmap.window;
         }
-        if (target)
-            painted = Painted(display, target);
-        if (!painted)
-            usleep(500);
+        if (target) {
+            const double now = elapsedMs();
+            const Look look = Sample(display, target);
+            if (look.painted && (!painted || look.hash != lastHash)) {
+                painted = true;
+                lastHash = look.hash;
+                lastChangeMs = now;
+            } else if (painted && now - lastChangeMs >= kStillMs)
+                still = true;
+        }
+        // Fine steps until the first paint; coarser ones leave the cores to the program.
+        if (!still)
+            usleep(painted ? 2000 : 500);
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const long rss = PeakRssKb(pid);
+    const double ms = lastChangeMs;
+    const long rss = StatusKb(pid, "VmHWM:");
+    peakAnonKb = std::max(peakAnonKb, StatusKb(pid, "RssAnon:"));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     XCloseDisplay(display);
-    if (!painted) {
+    if (!still) {
         std::fprintf(stderr, "timed out\n");
         return 1;
     }
-    std::printf("%.1f %ld\n", ms, rss);
+    std::printf("%.1f %ld %ld\n", ms, rss, peakAnonKb);
     return 0;
 }

@@ -71,14 +71,21 @@ int main(int argc, char** argv)
 
     std::vector<double> relist, select;
     QuorvelTreeCtrl* tree = frame->GetPanel()->GetTree();
-    for (int round = 0; round < 5; ++round)
+    for (int round = 0; round < 7; ++round)
     {
+        // A title changed, as the properties dialog does, then the list again.
+        Entry changed;
+        changed.id = wxString::Format("id%07d", round * 1000).utf8_string();
+        frame->GetDb().GetEntry(changed);
+        changed.subject = "Renamed " + std::to_string(round);
+        frame->GetDb().SetEntry(changed);
         watch.Start();
-        frame->ListEntries(wxString::Format("id%07d", round * 1000));
+        frame->ListEntries(wxString::FromUTF8(changed.id));
+        wxYield();
         relist.push_back(watch.Time());
 
         watch.Start();
-        tree->SelectItem(tree->GetLastChild(tree->GetRootItem()));
+        tree->SelectNode(tree->GetNodeCount() - 1 - round);
         wxYield();
         select.push_back(watch.Time());
     }
@@ -91,8 +98,11 @@ int main(int argc, char** argv)
     tree->FillTree(Entry(), entries, static_cast<int>(entries.size()));
     const double fillMs = watch.Time();
     std::printf("notes %d: listing query %.0f ms, tree fill %.0f ms\n", count, queryMs, fillMs);
-    std::printf("notes %d: start-up with reopen %.0f ms, relist (median of 5) %.0f ms, select (median) %.1f ms\n",
-                count, startMs, Median(relist), Median(select));
+    std::printf("notes %d: start-up with reopen %.0f ms, relist after a title change %.1f ms (%.1f-%.1f), "
+                "select %.1f ms (%.1f-%.1f); medians of 7 (range)\n",
+                count, startMs, Median(relist), *std::min_element(relist.begin(), relist.end()),
+                *std::max_element(relist.begin(), relist.end()), Median(select),
+                *std::min_element(select.begin(), select.end()), *std::max_element(select.begin(), select.end()));
     frame->Close(true);
     wxYield();
     app.OnExit();

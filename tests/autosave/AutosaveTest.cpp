@@ -13,11 +13,13 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/fdrepdlg.h>
+#include <wx/treebase.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -101,9 +103,14 @@ TEST_F(AutosaveTest, TypedTextIsStoredAfterAPauseWithoutDisturbingTheEditorOrThe
     SetStorageClock([&] { return *fixed; });
 
     FocusEditorAtEnd();
-    const wxTreeItemId firstNode = Tree()->GetFirstVisibleItem();
-    const unsigned nodeCount = Tree()->GetCount();
-    const wxTreeItemId selectedNode = Tree()->GetSelection();
+    // A relisting refills the tree, which selects the current note again.
+    auto selectionNotices = std::make_shared<int>(0);
+    Tree()->Bind(wxEVT_TREE_SEL_CHANGED, [selectionNotices](wxTreeEvent& event) {
+        ++*selectionNotices;
+        event.Skip();
+    });
+    const int nodeCount = Tree()->GetNodeCount();
+    const int selectedNode = Tree()->GetSelectedNode();
 
     Type(" typed");
     ASSERT_EQ(Editor()->GetValue(), "beta typed") << "the simulated keys did not reach the editor";
@@ -130,9 +137,9 @@ TEST_F(AutosaveTest, TypedTextIsStoredAfterAPauseWithoutDisturbingTheEditorOrThe
     EXPECT_EQ(Editor()->GetValue(), "beta typed");
     EXPECT_TRUE(Editor()->HasFocus());
     // Not listed again: same nodes, same selection.
-    EXPECT_EQ(Tree()->GetFirstVisibleItem(), firstNode);
-    EXPECT_EQ(Tree()->GetCount(), nodeCount);
-    EXPECT_EQ(Tree()->GetSelection(), selectedNode);
+    EXPECT_EQ(*selectionNotices, 0);
+    EXPECT_EQ(Tree()->GetNodeCount(), nodeCount);
+    EXPECT_EQ(Tree()->GetSelectedNode(), selectedNode);
 
     // Typing on after a save is saved again.
     Editor()->SetInsertionPointEnd();

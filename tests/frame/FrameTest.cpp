@@ -6,11 +6,16 @@
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
 #include "ui/QuorvelToolBar.h"
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 
 namespace {
 std::vector<wxString> MenuTitles(wxFrame* frame)
@@ -41,6 +46,25 @@ std::string MakeNotepad(const TempDir& dir, const std::string& login)
     }
     db.SetSynch("2026-12-01 10:00:00");
     return path;
+}
+
+/// The file's bytes and its modification time to the nanosecond.
+struct FileState
+{
+    std::string bytes;
+    long long mtimeNs = 0;
+    bool operator==(const FileState& other) const { return bytes == other.bytes && mtimeNs == other.mtimeNs; }
+};
+
+FileState ReadFileState(const std::string& path)
+{
+    FileState state;
+    std::ifstream in(path, std::ios::binary);
+    state.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat info = {};
+    if (stat(path.c_str(), &info) == 0)
+        state.mtimeNs = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+    return state;
 }
 
 class FrameTest : public AppTest
@@ -157,6 +181,48 @@ TEST_F(FrameTest, FirstStartClearsTheFirstRunMark)
     Stop();
     QuorvelConfig config;
     EXPECT_FALSE(config.GetBool(BOOL_FIRST_RUN));
+}
+
+TEST_F(FrameTest, ASessionWithoutChangesLeavesTheNotepadFileUntouched)
+{
+    const struct
+    {
+        const char* name;
+        const char* login;
+        const char* password;
+        bool autologin;
+    } cases[] = {
+        {"no account row", nullptr, nullptr, false},
+        {"login without password", "ala", "", false},
+        {"remembered password", "ala", "kot123", true},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir dir;
+        const std::string path = dir.File("quiet.dry");
+        {
+            NotepadDb db;
+            ASSERT_TRUE(db.Open(path));
+            ASSERT_TRUE(db.CreateTables());
+            Entry note;
+            note.id = "n1";
+            note.subject = "Note";
+            note.category = "0";
+            note.text = "text";
+            ASSERT_TRUE(db.SetEntry(note));
+            if (c.login)
+            {
+                ASSERT_TRUE(db.SetAccount(c.login, c.password, c.autologin));
+                db.SetSynch("2026-12-01 10:00:00");
+            }
+        }
+        const FileState before = ReadFileState(path);
+        Seed([](QuorvelConfig& config) { config.SetBool(BOOL_WORK_OFFLINE, true); });
+        StartWith(path, "n1");
+        ASSERT_EQ(Pane()->GetSelectedId(), "n1") << c.name;
+        Stop();
+        EXPECT_TRUE(ReadFileState(path) == before) << c.name;
+    }
 }
 
 TEST_F(FrameTest, ExitClosesWithoutQuestion)

@@ -2,6 +2,7 @@
 // note text: each is walked as a person would and the notepad read back.
 #include "AppTest.h"
 #include "GuiTestSupport.h"
+#include "TreeDriver.h"
 #include "UiTestSupport.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelAuthPanel.h"
@@ -145,7 +146,7 @@ TEST_F(NoteSafetyTest, FailedStoreKeepsTheUserOnTheNoteWithTheTextUntilItCanBeSt
     RefuseNoteWrites(path);
 
     int boxes = 0;
-    wxTEST_DIALOG(ASSERT_TRUE(SelectNode(Tree(), "Beta")), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+    wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
                       ++boxes;
                       EXPECT_EQ(box->GetTitle(), "QuorvelFrame::SaveEntry");
                       return int(wxID_OK);

@@ -4,6 +4,7 @@
 // BRINDLET_WALK_SEED and BRINDLET_WALK_STEPS choose other walks.
 #include "AppTest.h"
 #include "GuiTestSupport.h"
+#include "TreeDriver.h"
 #include "UiTestSupport.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/wxChoosePage.h"

@@ -1,5 +1,7 @@
 #include "NoteCommandsFixture.h"
 
+#include "TreeDriver.h"
+
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
@@ -88,13 +90,7 @@ QuorvelTextCtrl* NoteCommandsTest::Editor()
 
 std::vector<wxString> NoteCommandsTest::TreeLabels()
 {
-    std::vector<wxString> labels;
-    QuorvelTreeCtrl* tree = Panel()->GetTree();
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-         item = tree->GetNextChild(tree->GetRootItem(), cookie))
-        labels.push_back(tree->GetItemText(item));
-    return labels;
+    return ::TreeLabels(Panel()->GetTree());
 }
 
 wxString NoteCommandsTest::StatusText(int field)

@@ -6,13 +6,17 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "ui/QuorvelTreeItemData.h"
 #include "ui/WebAddress.h"
 
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/treebase.h>
+#include <wx/uiaction.h>
+
+#include <memory>
 
 namespace {
 Entry MakeEntry(const std::string& id, const std::string& subject, const std::string& category = "0",
@@ -26,6 +30,32 @@ Entry MakeEntry(const std::string& id, const std::string& subject, const std::st
     return entry;
 }
 
+std::vector<Entry> Titled(const std::vector<std::string>& subjects)
+{
+    std::vector<Entry> entries;
+    for (const std::string& subject : subjects)
+        entries.push_back(MakeEntry("id-" + std::to_string(entries.size()), subject));
+    return entries;
+}
+
+/// What reached the window above the pane: selection notices from the tree
+/// and commands chosen in its menu.
+struct Heard
+{
+    int changing = 0;
+    int changed = 0;
+    wxString idWhenChanged;
+    std::vector<int> commands;
+};
+
+/// Answers the tree's pop-up menu when it opens: notes its item labels and
+/// then presses keys in it, as a person would (Escape closes it).
+struct MenuAnswer
+{
+    std::vector<wxString> labels;
+    std::vector<int> keys{WXK_ESCAPE};
+};
+
 class NotePaneTest : public testing::Test
 {
 protected:
@@ -35,6 +65,30 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "pane test", wxDefaultPosition, wxSize(700, 500));
         m_pane = new QuorvelPanel(&m_db, m_frame, ID_PANE, wxDefaultPosition, wxDefaultSize);
         m_frame->Show();
+        auto heard = m_heard;
+        m_frame->Bind(wxEVT_TREE_SEL_CHANGING, [heard](wxTreeEvent& event) {
+            if (event.GetId() == ID_TREE)
+                ++heard->changing;
+        });
+        QuorvelPanel* pane = m_pane;
+        m_frame->Bind(wxEVT_TREE_SEL_CHANGED, [heard, pane](wxTreeEvent& event) {
+            if (event.GetId() != ID_TREE)
+                return;
+            ++heard->changed;
+            heard->idWhenChanged = pane->GetSelectedId();
+        });
+        m_frame->Bind(wxEVT_MENU, [heard](wxCommandEvent& event) { heard->commands.push_back(event.GetId()); });
+        auto menu = m_menu;
+        m_pane->GetTree()->Bind(wxEVT_MENU_OPEN, [menu](wxMenuEvent& event) {
+            event.Skip();
+            if (!event.GetMenu() || !event.IsPopup())
+                return;
+            for (const wxMenuItem* item : event.GetMenu()->GetMenuItems())
+                menu->labels.push_back(item->GetItemLabelText());
+            wxUIActionSimulator keys;
+            for (int key : menu->keys)
+                keys.Char(key);
+        });
         YieldForEvents();
     }
     void TearDown() override
@@ -43,23 +97,30 @@ protected:
         YieldForEvents();
     }
 
-    wxTreeItemId NodeAt(size_t index)
+    QuorvelTreeCtrl* Tree() { return m_pane->GetTree(); }
+
+    /// True when a note's node is selected.
+    bool IsNodeSelected() { return Tree()->GetSelectedNode() != wxNOT_FOUND; }
+
+    /// Clicks with a button at a point in the tree's client coordinates.
+    void ClickAt(const wxPoint& point, wxMouseButton button)
     {
-        wxTreeCtrl* tree = m_pane->GetTree();
-        wxTreeItemIdValue cookie;
-        wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
-        for (size_t i = 0; i < index && item.IsOk(); ++i)
-            item = tree->GetNextChild(tree->GetRootItem(), cookie);
-        return item;
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(Tree()->ClientToScreen(point));
+        YieldForEvents();
+        mouse.MouseClick(button);
+        YieldForEvents(10);
     }
 
-    /// True when a note's node (not the hidden root) is selected.
-    bool IsNodeSelected()
+    /// Presses a key in the focused window and lets it act.
+    void Press(int key)
     {
-        const wxTreeItemId item = m_pane->GetTree()->GetSelection();
-        return item.IsOk() && item != m_pane->GetTree()->GetRootItem();
+        wxUIActionSimulator().Char(key);
+        YieldForEvents(10);
     }
 
+    std::shared_ptr<Heard> m_heard = std::make_shared<Heard>();
+    std::shared_ptr<MenuAnswer> m_menu = std::make_shared<MenuAnswer>();
     TempDir m_dir;
     NotepadDb m_db;
     wxFrame* m_frame = nullptr;
@@ -83,10 +144,11 @@ TEST_F(NotePaneTest, StartsEmptyWithTheNoNotepadTitleAndNoLink)
 TEST_F(NotePaneTest, AnEmptyListShowsOnlyThePlaceholderNode)
 {
     m_pane->ShowNote(Entry(), {}, 0);
-    ASSERT_EQ(TreeLabels(m_pane->GetTree()), (std::vector<wxString>{"no notes"}));
-    EXPECT_EQ(m_pane->GetTree()->GetItemImage(NodeAt(0)), -1);
+    ASSERT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"no notes"}));
+    EXPECT_EQ(Tree()->GetNodeImage(0, false), -1);
+    EXPECT_EQ(Tree()->GetNodeImage(0, true), -1);
     EXPECT_FALSE(IsNodeSelected());
-    m_pane->GetTree()->SelectItem(NodeAt(0));
+    ASSERT_TRUE(ClickNode(Tree(), 0));
     EXPECT_EQ(m_pane->GetSelectedId(), QuorvelTreeCtrl::kPlaceholderId);
     EXPECT_EQ(m_pane->GetSelectedId(), "1111");
 }
@@ -108,11 +170,11 @@ TEST_F(NotePaneTest, OnlyExactlyOneGivesThePrivateImages)
     std::vector<Entry> entries;
     for (const auto& c : cases)
         entries.push_back(MakeEntry("id" + std::to_string(entries.size()), "s", c.category));
-    m_pane->GetTree()->FillTree(Entry(), entries, static_cast<int>(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i)
+    Tree()->FillTree(Entry(), entries, static_cast<int>(entries.size()));
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i)
     {
-        EXPECT_EQ(m_pane->GetTree()->GetItemImage(NodeAt(i), wxTreeItemIcon_Normal), cases[i].normal) << i;
-        EXPECT_EQ(m_pane->GetTree()->GetItemImage(NodeAt(i), wxTreeItemIcon_Selected), cases[i].selected) << i;
+        EXPECT_EQ(Tree()->GetNodeImage(i, false), cases[i].normal) << i;
+        EXPECT_EQ(Tree()->GetNodeImage(i, true), cases[i].selected) << i;
     }
 }
 
@@ -121,14 +183,14 @@ TEST_F(NotePaneTest, FillSelectsTheCurrentNoteAndKeepsTheArrayOrder)
     const std::vector<Entry> entries = {MakeEntry("c", "Zed"), MakeEntry("a", ""), MakeEntry("b", "Mid"),
                                         MakeEntry("ignored", "beyond count")};
     m_pane->ShowNote(MakeEntry("b", "Mid", "0", "mid text"), entries, 3);
-    EXPECT_EQ(TreeLabels(m_pane->GetTree()), (std::vector<wxString>{"Zed", "", "Mid"}));
+    EXPECT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"Zed", "", "Mid"}));
     EXPECT_EQ(m_pane->GetSelectedId(), "b");
     EXPECT_EQ(m_pane->GetText(), "mid text");
     EXPECT_EQ(m_pane->GetTitleLabel()->GetLabel(), "Mid");
 
     // count -1 leaves the tree, selection included, as it was.
     m_pane->ShowNote(MakeEntry("c", "Zed", "1", "zed text"), {}, -1);
-    EXPECT_EQ(TreeLabels(m_pane->GetTree()), (std::vector<wxString>{"Zed", "", "Mid"}));
+    EXPECT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"Zed", "", "Mid"}));
     EXPECT_EQ(m_pane->GetSelectedId(), "b");
     EXPECT_EQ(m_pane->GetText(), "zed text");
 }
@@ -137,15 +199,123 @@ TEST_F(NotePaneTest, SelectionFollowsTheIdExactly)
 {
     const std::vector<Entry> entries = {MakeEntry("x", "first"), MakeEntry("X", "second"), MakeEntry("x", "third")};
     // Several nodes with the current id: the last one stays selected.
-    m_pane->GetTree()->FillTree(MakeEntry("x", ""), entries, 3);
-    EXPECT_EQ(m_pane->GetTree()->GetItemText(m_pane->GetTree()->GetSelection()), "third");
+    Tree()->FillTree(MakeEntry("x", ""), entries, 3);
+    EXPECT_EQ(Tree()->GetSelectedNode(), 2);
     // No node with the current id: nothing selected.
-    m_pane->GetTree()->FillTree(MakeEntry("y", ""), entries, 3);
+    Tree()->FillTree(MakeEntry("y", ""), entries, 3);
     EXPECT_FALSE(IsNodeSelected());
     EXPECT_EQ(m_pane->GetSelectedId(), "");
     // A negative count leaves only the hidden root.
-    m_pane->GetTree()->FillTree(MakeEntry("x", ""), entries, -5);
-    EXPECT_TRUE(TreeLabels(m_pane->GetTree()).empty());
+    Tree()->FillTree(MakeEntry("x", ""), entries, -5);
+    EXPECT_TRUE(TreeLabels(Tree()).empty());
+}
+
+TEST_F(NotePaneTest, EachNodeOfTheCurrentNoteIsSelectedWithTheTreeNotices)
+{
+    EXPECT_EQ(Tree()->GetName(), "treeCtrl");
+    const std::vector<Entry> entries = {MakeEntry("x", "first"), MakeEntry("X", "second"), MakeEntry("x", "third")};
+    Tree()->FillTree(MakeEntry("x", ""), entries, 3);
+    // Picked in turn like a click, so the window above heard both, each
+    // time with the node already selected.
+    EXPECT_EQ(m_heard->changing, 2);
+    EXPECT_EQ(m_heard->changed, 2);
+    EXPECT_EQ(m_heard->idWhenChanged, "x");
+
+    // A refill with no node of the current note is silent.
+    Tree()->FillTree(MakeEntry("none", ""), entries, 3);
+    EXPECT_EQ(m_heard->changed, 2);
+}
+
+TEST_F(NotePaneTest, ClicksAndKeysMoveTheSelectionAsInATree)
+{
+    std::vector<std::string> subjects;
+    for (int i = 0; i < 60; ++i)
+        subjects.push_back("Note " + std::to_string(100 + i));
+    Tree()->FillTree(Entry(), Titled(subjects), 60);
+    ASSERT_EQ(Tree()->GetSelectedNode(), wxNOT_FOUND);
+
+    ASSERT_TRUE(ClickNode(Tree(), 3));
+    EXPECT_EQ(m_heard->changed, 1);
+    EXPECT_EQ(m_heard->idWhenChanged, "id-3");
+    // Clicking the selected node again tells nothing new.
+    ASSERT_TRUE(ClickNode(Tree(), 3));
+    EXPECT_EQ(m_heard->changed, 1);
+
+    const struct
+    {
+        int key;
+        int node;
+    } steps[] = {{WXK_DOWN, 4}, {WXK_UP, 3}, {WXK_END, 59}, {WXK_HOME, 0}, {WXK_UP, 0}};
+    for (const auto& step : steps)
+    {
+        Press(step.key);
+        EXPECT_EQ(Tree()->GetSelectedNode(), step.node) << step.key;
+    }
+    EXPECT_EQ(m_heard->idWhenChanged, "id-0");
+    EXPECT_EQ(m_heard->changed, 5);
+
+    // A page down moves by what is on screen and keeps the node in sight.
+    Press(WXK_PAGEDOWN);
+    EXPECT_GT(Tree()->GetSelectedNode(), 3);
+    EXPECT_TRUE(Tree()->IsRowVisible(Tree()->GetSelectedNode()));
+}
+
+TEST_F(NotePaneTest, TypedLettersFindTitlesByTheirBeginning)
+{
+    Tree()->FillTree(Entry(), Titled({"apple", "Banana", "blueberry", "cherry", "Chestnut"}), 5);
+    ASSERT_TRUE(ClickNode(Tree(), 0));
+
+    // The same letter again goes on to the next title with it, regardless of case.
+    Press('b');
+    EXPECT_EQ(Tree()->GetSelectedId(), "id-1");
+    Press('b');
+    EXPECT_EQ(Tree()->GetSelectedId(), "id-2");
+    wxMilliSleep(600);
+    // Letters typed together narrow the search.
+    Press('c');
+    Press('h');
+    Press('e');
+    Press('s');
+    EXPECT_EQ(Tree()->GetSelectedId(), "id-4");
+    // No title starts so: the selection stays.
+    wxMilliSleep(600);
+    Press('z');
+    EXPECT_EQ(Tree()->GetSelectedId(), "id-4");
+}
+
+TEST_F(NotePaneTest, RightClickSelectsTheNodeAndItsMenuCommandsReachTheWindow)
+{
+    Tree()->FillTree(Entry(), Titled({"one", "two", "three"}), 3);
+    // Down and Return pick the first item of the menu.
+    m_menu->keys = {WXK_DOWN, WXK_RETURN};
+    ASSERT_TRUE(ClickNode(Tree(), 1, wxMOUSE_BTN_RIGHT));
+    YieldForEvents(10);
+
+    EXPECT_EQ(Tree()->GetSelectedId(), "id-1");
+    EXPECT_EQ(m_heard->changed, 1);
+    EXPECT_EQ(m_menu->labels, (std::vector<wxString>{"Add note", "", "Delete", "Properties", "", "Print"}));
+    EXPECT_EQ(m_heard->commands, (std::vector<int>{ID_ADD_NOTE}));
+}
+
+TEST_F(NotePaneTest, RightClickBelowTheNodesClearsTheSelectionAndStillShowsTheMenu)
+{
+    Tree()->FillTree(MakeEntry("id-0", ""), Titled({"one", "two"}), 2);
+    ASSERT_EQ(Tree()->GetSelectedNode(), 0);
+    const wxSize size = Tree()->GetClientSize();
+    ClickAt(wxPoint(size.x / 2, size.y - 5), wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Tree()->GetSelectedNode(), wxNOT_FOUND);
+    EXPECT_EQ(m_pane->GetSelectedId(), "");
+    EXPECT_EQ(m_menu->labels.size(), 6u);
+}
+
+TEST_F(NotePaneTest, TheContextKeyShowsTheMenuForTheSelectedNode)
+{
+    Tree()->FillTree(Entry(), Titled({"one", "two", "three"}), 3);
+    ASSERT_TRUE(ClickNode(Tree(), 2));
+    Press(WXK_MENU);
+    EXPECT_EQ(m_menu->labels.size(), 6u);
+    EXPECT_EQ(Tree()->GetSelectedId(), "id-2");
+    EXPECT_EQ(m_heard->changed, 1);
 }
 
 TEST_F(NotePaneTest, LinkOnlyForPublicNotesWithLoginAndIdEncoded)

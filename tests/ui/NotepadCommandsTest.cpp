@@ -64,16 +64,11 @@ TEST_F(NotepadCommandsTest, OpenNotepadListsNotesInSubjectOrderWithTheirImages)
         EXPECT_EQ(config.GetString(STRING_RECENT_DB), wxString::FromUTF8(path));
     }
 
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId alpha = Tree()->GetFirstChild(Tree()->GetRootItem(), cookie);
-    const wxTreeItemId beta = Tree()->GetNextChild(Tree()->GetRootItem(), cookie);
-    EXPECT_EQ(Tree()->GetItemImage(alpha, wxTreeItemIcon_Normal), QuorvelTreeCtrl::IMAGE_PRIVATE);
-    EXPECT_EQ(Tree()->GetItemImage(alpha, wxTreeItemIcon_Selected), QuorvelTreeCtrl::IMAGE_PRIVATE_SELECTED);
-    // Note nodes never expand, so they carry no expanded images.
-    EXPECT_FALSE(Tree()->ItemHasChildren(alpha));
-    EXPECT_EQ(Tree()->GetItemImage(alpha, wxTreeItemIcon_Expanded), -1);
-    EXPECT_EQ(Tree()->GetItemImage(beta, wxTreeItemIcon_Normal), QuorvelTreeCtrl::IMAGE_PUBLIC);
-    EXPECT_EQ(Tree()->GetItemImage(beta, wxTreeItemIcon_Selected), QuorvelTreeCtrl::IMAGE_PUBLIC_SELECTED);
+    // Alpha is private, Beta public; each shows its other picture when selected.
+    EXPECT_EQ(Tree()->GetNodeImage(0, false), QuorvelTreeCtrl::IMAGE_PRIVATE);
+    EXPECT_EQ(Tree()->GetNodeImage(0, true), QuorvelTreeCtrl::IMAGE_PRIVATE_SELECTED);
+    EXPECT_EQ(Tree()->GetNodeImage(1, false), QuorvelTreeCtrl::IMAGE_PUBLIC);
+    EXPECT_EQ(Tree()->GetNodeImage(1, true), QuorvelTreeCtrl::IMAGE_PUBLIC_SELECTED);
     ASSERT_NE(Tree()->GetImageList(), nullptr);
     EXPECT_EQ(Tree()->GetImageList()->GetImageCount(), 4);
 

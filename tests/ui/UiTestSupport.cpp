@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
-#include <wx/treectrl.h>
 
 void PrepareLikeStartUp()
 {
@@ -47,31 +46,6 @@ Entry ReadNote(const std::string& path, const std::string& id)
     entry.id = id;
     EXPECT_TRUE(db.GetEntry(entry));
     return entry;
-}
-
-std::vector<wxString> TreeLabels(wxTreeCtrl* tree)
-{
-    std::vector<wxString> labels;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-         item = tree->GetNextChild(tree->GetRootItem(), cookie))
-        labels.push_back(tree->GetItemText(item));
-    return labels;
-}
-
-bool SelectNode(wxTreeCtrl* tree, const wxString& subject)
-{
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-         item = tree->GetNextChild(tree->GetRootItem(), cookie))
-    {
-        if (tree->GetItemText(item) == subject)
-        {
-            tree->SelectItem(item);
-            return true;
-        }
-    }
-    return false;
 }
 
 RecordedLaunches::RecordedLaunches()

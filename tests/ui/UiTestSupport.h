@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TempDir.h"
+#include "TreeDriver.h"
 #include "store/Entry.h"
 #include "ui/OpenUrl.h"
 
@@ -10,7 +11,6 @@
 #include <vector>
 
 class QuorvelFrame;
-class wxTreeCtrl;
 
 /// For windows built without starting the application: the run-time
 /// files' folder as current folder and the PNG reader, as start-up sets them.
@@ -32,13 +32,6 @@ std::string MakeNotepadFile(const TempDir& dir, const std::vector<TestNote>& not
 
 /// Reads one note back from a notepad file through a separate connection.
 Entry ReadNote(const std::string& path, const std::string& id);
-
-/// Labels of the tree's top-level nodes, in order.
-std::vector<wxString> TreeLabels(wxTreeCtrl* tree);
-
-/// Selects the tree node whose label is subject, as a click would (the
-/// selection notification runs). False when there is no such node.
-bool SelectNode(wxTreeCtrl* tree, const wxString& subject);
 
 /// Records the addresses OpenUrl hands to the system instead of starting anything.
 class RecordedLaunches
