@@ -8,10 +8,13 @@ if(TARGET brindlet-syncd)
   install(TARGETS brindlet-syncd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The server as a system service (installed, not enabled), its own user
   # and its data folder under /var/lib.
-  set(BRINDLET_BIN_DIR ${CMAKE_INSTALL_FULL_BINDIR})
-  set(BRINDLET_DOC_DIR ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/brindlet)
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.service.in
-                 ${CMAKE_BINARY_DIR}/packaging/brindlet-syncd.service @ONLY)
+  # ExecStart needs the absolute path, known only when installing (--prefix,
+  # or /usr for the package).
+  install(CODE "
+    set(BRINDLET_BIN_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(BRINDLET_DOC_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/brindlet\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.service.in\"
+                   \"${CMAKE_BINARY_DIR}/packaging/brindlet-syncd.service\" @ONLY)")
   install(FILES ${CMAKE_BINARY_DIR}/packaging/brindlet-syncd.service DESTINATION lib/systemd/system)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.sysusers
           DESTINATION lib/sysusers.d RENAME brindlet-syncd.conf)

@@ -103,6 +103,21 @@ std::string StalledRequestStart()
            "Content-Length: 1048576\r\n\r\n<?xml vers";
 }
 
+/// The server's log once it has at least the given number of lines: a line
+/// is written just after its answer, so it may trail the client by a moment.
+std::string LogWithLines(const LocalSyncServer& server, long lines)
+{
+    std::string log;
+    for (int i = 0; i < 500; ++i)
+    {
+        log = ReadFileBytes(server.LogPath());
+        if (std::count(log.begin(), log.end(), '\n') >= lines)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return log;
+}
+
 ServiceLimits ShortLimits()
 {
     ServiceLimits limits;
@@ -282,7 +297,7 @@ TEST_F(SyncdServerFixture, FailedLoginsAreThrottledAndEveryRequestLoggedWithoutS
         EXPECT_NE(client.GetList("ala", "zgadywane-" + std::to_string(i), "", list), 0);
     EXPECT_NE(client.GetList("ala", "sekretne-hasło", "", list), 0) << "this address must wait now";
 
-    const std::string log = ReadFileBytes(server->LogPath());
+    const std::string log = LogWithLines(*server, 12);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12) << log;
     EXPECT_NE(log.find(" 127.0.0.1 setNote login=\"ala\" result=\"ok\" ms="), std::string::npos) << log;
     EXPECT_NE(log.find(" getList login=\"ala\" result=\"Wrong login or password\""), std::string::npos) << log;
@@ -308,9 +323,9 @@ TEST_F(SyncdServerFixture, OnlyATrustedProxyMayNameTheClientAddress)
         bool closed = false;
         raw.ReadUntil("never", 1, 5000, &closed);
         ASSERT_TRUE(closed);
-        // The line is written before the connection closes. Only the proxy's
-        // own entry, the last one, counts: the rest is the client's to invent.
-        const std::string log = ReadFileBytes(server->LogPath());
+        // Only the proxy's own entry, the last one, counts: the rest is the
+        // client's to invent.
+        const std::string log = LogWithLines(*server, 1);
         EXPECT_NE(log.find(trusted ? " 203.0.113.5 getVerApi " : " 127.0.0.1 getVerApi "), std::string::npos)
             << log;
         EXPECT_EQ(log.find("198.51.100.1"), std::string::npos) << log;
