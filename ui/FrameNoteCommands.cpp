@@ -180,9 +180,9 @@ void QuorvelFrame::OnImport(wxCommandEvent&)
     switch (NoteTextFile::Read(path, text))
     {
     case NoteTextFile::Result::Ok:
-        // Stored by the next SaveEntry, as typed text would be.
-        if (m_panel)
-            m_panel->SetText(text);
+        // The user's change like typing: one undo step, stored by autosave.
+        if (m_panel && m_panel->GetEditor())
+            m_panel->GetEditor()->ReplaceWholeText(text);
         break;
     case NoteTextFile::Result::CannotOpen:
         ShowFileError(_("Cannot read the file %s."), path);

@@ -9,6 +9,7 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -47,6 +48,11 @@ void QuorvelFrame::BindNotepadCommands()
                    int(ID_SELECT_ALL), int(ID_REPLACE), int(ID_INSERT_DATE), int(ID_INSERT_TIME),
                    int(ID_INSERT_DATE_TIME), int(ID_INSERT_LINE)})
         Bind(wxEVT_MENU, &QuorvelFrame::ForwardToEditor, this, id);
+    // The editor keeps its own history: the items say whether it has a step.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const QuorvelTextCtrl* editor = m_panel ? m_panel->GetEditor() : nullptr;
+        event.Enable(editor && (event.GetId() == wxID_UNDO ? editor->CanUndo() : editor->CanRedo()));
+    }, wxID_UNDO, wxID_REDO);
 }
 
 void QuorvelFrame::SynchronizeQuietly()

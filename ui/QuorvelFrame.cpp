@@ -132,6 +132,7 @@ void QuorvelFrame::CreateAccelerators()
         {wxACCEL_CTRL, 'N', ID_ADD_NOTE},   {wxACCEL_CTRL, 'P', wxID_PRINT},
         {wxACCEL_CTRL, 'O', wxID_OPEN},     {wxACCEL_CTRL, 'S', wxID_SAVE},
         {wxACCEL_CTRL, 'D', ID_INSERT_DATE}, {wxACCEL_CTRL, 'F', ID_SEARCH},
+        {wxACCEL_CTRL, 'Y', wxID_REDO},
         {wxACCEL_ALT, WXK_LEFT, ID_ALT_LEFT}, {wxACCEL_ALT, WXK_RIGHT, ID_ALT_RIGHT},
         {wxACCEL_ALT, WXK_DOWN, ID_ALT_DOWN}, {wxACCEL_ALT, WXK_UP, ID_ALT_UP},
     };
@@ -172,7 +173,7 @@ void QuorvelFrame::BuildMenus()
 
     m_editMenu = new wxMenu;
     m_editMenu->Append(wxID_UNDO, _("Undo\tCtrl-Z"), _("Undo the last change(s) to text"));
-    m_editMenu->Append(wxID_REDO, _("Redo"), _("Redo last Undo"));
+    m_editMenu->Append(wxID_REDO, _("Redo\tCtrl-Shift-Z"), _("Redo last Undo"));
     m_editMenu->AppendSeparator();
     m_editMenu->Append(wxID_CUT, _("Cut\tCtrl-X"), _("Cut"));
     m_editMenu->Append(wxID_COPY, _("Copy\tCtrl-C"), _("Copy"));
