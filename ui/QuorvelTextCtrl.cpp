@@ -121,6 +121,13 @@ void QuorvelTextCtrl::ToggleFindDialog()
             return;
     }
     m_findDialog = new wxFindReplaceDialog(this, &m_findData, _("Replace"), wxFR_REPLACEDIALOG);
+    // The toolkit gives the dialog the main window as parent, which is
+    // where it would send its notifications: take them at the dialog.
+    m_findDialog->Bind(wxEVT_FIND, &QuorvelTextCtrl::FindNext, this);
+    m_findDialog->Bind(wxEVT_FIND_NEXT, &QuorvelTextCtrl::FindNext, this);
+    m_findDialog->Bind(wxEVT_FIND_REPLACE, &QuorvelTextCtrl::OnReplace, this);
+    m_findDialog->Bind(wxEVT_FIND_REPLACE_ALL, &QuorvelTextCtrl::OnReplaceAll, this);
+    m_findDialog->Bind(wxEVT_FIND_CLOSE, &QuorvelTextCtrl::OnFindClose, this);
     m_findDialog->Show(true);
 }
 
