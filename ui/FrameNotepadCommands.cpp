@@ -181,15 +181,26 @@ void QuorvelFrame::ForwardToEditor(wxCommandEvent& event)
 
 void QuorvelFrame::OnOpenNotepad(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Open"), wxEmptyString, wxEmptyString, "*.dry", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+    wxFileDialog dialog(this, _("Open"), FileDialogFolder(), wxEmptyString, "*.dry", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     // Before the dialog, so a cancel still keeps what was typed.
     SaveEntry(false);
     SynchronizeQuietly();
     if (dialog.ShowModal() != wxID_OK)
         return;
+    RememberFileDialogFolder(dialog.GetPath());
+    OpenNotepad(dialog.GetPath());
+}
 
-    const wxString path = dialog.GetPath();
+void QuorvelFrame::OpenNotepadFile(const wxString& path)
+{
+    SaveEntry(false);
+    SynchronizeQuietly();
+    OpenNotepad(path);
+}
+
+void QuorvelFrame::OpenNotepad(const wxString& path)
+{
     if (m_db.IsOpen())
         m_db.Close();
     if (m_db.Open(path.utf8_string()))

@@ -2,6 +2,7 @@
 
 #include "app/ProductInfo.h"
 #include "app/QuorvelConfig.h"
+#include "app/RecentNotepads.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
@@ -49,8 +50,10 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     BindSyncCommands();
     BindNotepadCommands();
     BindNoteCommands();
+    BindEditorCommands();
 
     CreatePane();
+    ApplyEditorSettings();
     m_autosave = std::make_unique<FrameAutosave>(*this);
 
     ReopenLastNotepad();
@@ -144,9 +147,10 @@ void QuorvelFrame::BuildMenus()
     m_notepadMenu = new wxMenu;
     m_notepadMenu->Append(wxID_SAVE, _("Synchronize\tCtrl-S"), _("Synchronize notes"));
     m_notepadMenu->AppendSeparator();
-    m_notepadMenu->Append(wxID_NEW, _("New Notepad"), _("New Notepad"));
+    m_notepadMenu->Append(ID_NEW_NOTEPAD, _("New Notepad"), _("New Notepad"));
     m_notepadMenu->Append(wxID_OPEN, _("Open Notepad\tCtrl-O"), _("Open Notepad"));
     m_notepadMenu->Append(wxID_CLOSE, _("Close Notepad"), _("Close Notepad"));
+    AppendRecentNotepads(m_notepadMenu);
     m_notepadMenu->AppendSeparator();
     m_notepadMenu->Append(ID_SETTINGS, _("Settings..."), _("Program settings"));
     m_notepadMenu->Append(ID_LANGUAGE, _("Language..."), _("Change language"));
@@ -182,6 +186,9 @@ void QuorvelFrame::BuildMenus()
     m_editMenu->Append(ID_SELECT_ALL, _("Select All\tCtrl-A"), _("Select All"));
     m_editMenu->AppendSeparator();
     m_editMenu->Append(ID_REPLACE, _("Replace\tCtrl-R"), _("Replace text"));
+    m_editMenu->AppendSeparator();
+    m_editMenu->AppendCheckItem(ID_SPELL_CHECK, _("Check spelling"), _("Underline misspelt words"))
+        ->Check(theConfig->GetBool(BOOL_SPELL_CHECK));
 
     m_formatMenu = new wxMenu;
     m_formatMenu->Append(ID_INSERT_MENU, _("Insert"), m_insertMenu, wxEmptyString);
@@ -244,6 +251,8 @@ void QuorvelFrame::CreateMenus()
 
 void QuorvelFrame::ShowNotepadMenuBar()
 {
+    if (m_db.IsOpen())
+        RecentNotepads(*theConfig).Add(theConfig->GetString(STRING_RECENT_DB));
     InstallMenuBar(BuildMenuBar(true));
     UpdateAccountMenu();
     m_notepadMenu->Enable(wxID_SAVE, true);

@@ -40,6 +40,11 @@ public:
     void CreateAccelerators();
 
     // Notepad commands (FrameNotepadCommands.cpp).
+    /// Opens the notepad file as Open Notepad does after its dialog.
+    void OpenNotepad(const wxString& path);
+    /// The same for a file chosen outside the dialog: the current note is
+    /// stored and synchronised first.
+    void OpenNotepadFile(const wxString& path);
     void SaveEntry(bool force);
     void ListEntries(const wxString& selection);
     void ShowEntry(const wxString& id);
@@ -95,6 +100,16 @@ private:
     void OnSynchronize(wxCommandEvent& event);
     void OnAccountSettings(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
+
+    // Editor settings, recent notepads, file dialogs' folder (FrameEditorCommands.cpp).
+    void BindEditorCommands();
+    /// Spell checking and font of the editor as the settings say.
+    void ApplyEditorSettings();
+    void AppendRecentNotepads(wxMenu* menu);
+    void OnRecentNotepad(wxCommandEvent& event);
+    /// Where a file dialog starts: the last folder used, else the documents folder.
+    wxString FileDialogFolder() const;
+    void RememberFileDialogFolder(const wxString& path);
 
     // Note commands (FrameNoteCommands.cpp).
     void BindNoteCommands();

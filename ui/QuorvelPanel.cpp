@@ -68,12 +68,14 @@ QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const
 void QuorvelPanel::ShowNote(const Entry& current, const std::vector<Entry>& entries, int count)
 {
     m_editor->SetValue(wxString::FromUTF8(current.text));
-    m_title->SetLabel(wxString::FromUTF8(current.subject));
+    // As written: an "&" in a title is no mnemonic.
+    m_title->SetLabelText(wxString::FromUTF8(current.subject));
     if (count != -1)
         m_tree->FillTree(current, entries, count);
 
     wxString address;
-    if (current.category != "1")
+    // No note, no page to link to.
+    if (!current.id.empty() && current.category != "1")
         address = NotePageAddress(wxString::FromUTF8(m_db ? m_db->GetLogin() : std::string()),
                                   wxString::FromUTF8(current.id));
     SetLink(address);
