@@ -305,7 +305,7 @@ wxString QuorvelTextCtrl::SpellingLanguage()
 {
     wxTranslations* translations = wxTranslations::Get();
     const wxString language = translations ? translations->GetBestTranslation("brindlet") : wxString();
-    return language.StartsWith("pl") ? "pl" : "en_US";
+    return language.StartsWith("pl") ? "pl_PL" : "en_US";
 }
 
 bool QuorvelTextCtrl::EnableSpellChecking(bool on)

@@ -45,7 +45,7 @@ public:
     /// Turns spell checking on (in the interface language) or off. False when
     /// it cannot be on: the library or the dictionary is missing.
     bool EnableSpellChecking(bool on);
-    /// The dictionary for the interface language: "pl" or "en_US".
+    /// The dictionary for the interface language: "pl_PL" or "en_US".
     static wxString SpellingLanguage();
 
     wxFindReplaceDialog* GetFindDialog() const { return m_findDialog; }

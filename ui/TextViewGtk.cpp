@@ -16,13 +16,17 @@ GtkTextView* ViewOf(wxTextCtrl* text)
     return handle && GTK_IS_TEXT_VIEW(handle) ? GTK_TEXT_VIEW(handle) : nullptr;
 }
 
-// The misspelling tag gspell puts into the buffer: an error underline.
+// The misspelling tag gspell puts into the buffer: an anonymous underline
+// (the toolkit's own tags all have names).
 bool IsMisspellingTag(GtkTextTag* tag)
 {
     gboolean set = FALSE;
     PangoUnderline underline = PANGO_UNDERLINE_NONE;
-    g_object_get(tag, "underline-set", &set, "underline", &underline, nullptr);
-    return set && underline == PANGO_UNDERLINE_ERROR;
+    gchar* name = nullptr;
+    g_object_get(tag, "underline-set", &set, "underline", &underline, "name", &name, nullptr);
+    const bool anonymous = name == nullptr;
+    g_free(name);
+    return anonymous && set && underline != PANGO_UNDERLINE_NONE;
 }
 }
 
