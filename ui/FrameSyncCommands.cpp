@@ -106,4 +106,5 @@ void QuorvelFrame::OnSettings(wxCommandEvent&)
 {
     QuorvelPreferencesDialog dialog(this);
     dialog.ShowModal();
+    ApplyEditorSettings();
 }

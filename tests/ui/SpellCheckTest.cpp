@@ -1,13 +1,17 @@
-// Spell checking in the editor, in the interface language, and turned off.
+// Spell checking in the editor, in the interface language, and turned off;
+// the editor's font from Preferences.
 #include "AppTest.h"
 #include "GuiTestSupport.h"
 #include "UiTestSupport.h"
+#include "dialogs/QuorvelPreferencesDialog.h"
+#include "dialogs/QuorvelPreferencesPanel.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/TextViewPlatform.h"
 
+#include <wx/fontpicker.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -70,4 +74,26 @@ TEST_F(SpellCheckTest, MisspeltEnglishWordsAreUnderlinedInEnglishAndNothingWhenT
     StartWith(m_path, "id-a");
     EXPECT_FALSE(m_frame->GetMenuBar()->FindItem(ID_SPELL_CHECK)->IsChecked());
     EXPECT_FALSE(Marked(6, false));
+}
+
+TEST_F(SpellCheckTest, TheEditorFontChosenInPreferencesIsAppliedAndKept)
+{
+    StartIn(1, "text");
+    EXPECT_EQ(Editor()->GetFont().GetPointSize(), 8);
+    EXPECT_EQ(Editor()->GetFont().GetFaceName(), "Verdana");
+
+    wxTEST_DIALOG(Command(ID_SETTINGS), ExpectDialog<QuorvelPreferencesDialog>([](QuorvelPreferencesDialog* dialog) {
+        wxFontPickerCtrl* picker = dialog->GetPanel()->GetFontPicker();
+        const wxFont chosen(13, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "DejaVu Sans");
+        picker->SetSelectedFont(chosen);
+        wxFontPickerEvent changed(picker, picker->GetId(), chosen);
+        picker->GetEventHandler()->ProcessEvent(changed);
+        return int(wxID_OK);
+    }));
+    EXPECT_EQ(Editor()->GetFont().GetPointSize(), 13);
+    EXPECT_EQ(Editor()->GetFont().GetFaceName(), "DejaVu Sans");
+
+    Stop();
+    StartWith(m_path, "id-a");
+    EXPECT_EQ(Editor()->GetFont().GetPointSize(), 13);
 }
