@@ -28,6 +28,22 @@ bool IsMisspellingTag(GtkTextTag* tag)
     g_free(name);
     return anonymous && set && underline != PANGO_UNDERLINE_NONE;
 }
+
+void RaiseIfMisspellingTag(GtkTextTag* tag, gpointer table)
+{
+    // Above the toolkit's font tags, whose "no underline" would hide it.
+    if (IsMisspellingTag(tag))
+        gtk_text_tag_set_priority(tag, gtk_text_tag_table_get_size(GTK_TEXT_TAG_TABLE(table)) - 1);
+}
+
+// Tags come and go (gspell adds its own once checking starts, the toolkit
+// one per font): keep the misspelling tag on top whenever one is added.
+void OnTagAdded(GtkTextTagTable* table, GtkTextTag*, gpointer)
+{
+    gtk_text_tag_table_foreach(table, RaiseIfMisspellingTag, table);
+}
+
+const char* const kWatched = "brindlet-watches-tags";
 }
 
 namespace TextViewPlatform {
@@ -49,6 +65,13 @@ bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
     gspell_text_buffer_set_spell_checker(spellBuffer, checker);
     g_object_unref(checker);  // the buffer holds its own reference
     gspell_text_view_set_inline_spell_checking(spellView, TRUE);
+    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(view));
+    if (!g_object_get_data(G_OBJECT(table), kWatched))
+    {
+        g_object_set_data(G_OBJECT(table), kWatched, GINT_TO_POINTER(1));
+        g_signal_connect(table, "tag-added", G_CALLBACK(OnTagAdded), nullptr);
+    }
+    gtk_text_tag_table_foreach(table, RaiseIfMisspellingTag, table);
     return true;
 }
 
@@ -64,6 +87,11 @@ bool IsMarkedMisspelt(wxTextCtrl* text, long pos)
     for (GSList* item = tags; item; item = item->next)
         marked = marked || IsMisspellingTag(GTK_TEXT_TAG(item->data));
     g_slist_free(tags);
+    // Underlined as drawn: no other tag may take the underline away.
+    GtkTextAttributes* shown = gtk_text_view_get_default_attributes(view);
+    gtk_text_iter_get_attributes(&iter, shown);
+    marked = marked && shown->appearance.underline != PANGO_UNDERLINE_NONE;
+    gtk_text_attributes_unref(shown);
     return marked;
 }
 
