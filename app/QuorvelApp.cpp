@@ -11,6 +11,15 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
+namespace {
+std::string g_startupFile;
+}
+
+void QuorvelApp::SetStartupFile(const std::string& path)
+{
+    g_startupFile = path;
+}
+
 bool QuorvelApp::OnInit()
 {
     if (!wxApp::OnInit())
@@ -33,6 +42,8 @@ bool QuorvelApp::OnInit()
     m_frame = new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale);
     m_frame->Show(true);
     SetTopWindow(m_frame);
+    if (!g_startupFile.empty())
+        m_frame->OpenNotepad(wxString::FromUTF8(g_startupFile));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
+#include <string>
+
 class QuorvelFrame;
 
 /// The application object: brings the program up in a fixed order and takes
@@ -14,6 +16,8 @@ public:
     int OnExit() override;
 
     QuorvelFrame* GetFrame() const { return m_frame; }
+    /// A notepad to open once the start-up is done (from the command line).
+    static void SetStartupFile(const std::string& path);
 
 private:
     wxLocale m_locale;

@@ -24,10 +24,12 @@ const SettingDescriptor<bool> kBoolDefaults[BOOL_SETTING_COUNT] = {
     {"SaveOnCLose", wxTRANSLATE("Synchronize notes on close."), true},
     {"FirstRun", wxTRANSLATE("First run."), true},
     {"WorkOffline", wxTRANSLATE("Work off-line."), false},
+    {"SpellCheck", wxTRANSLATE("Check spelling."), true},
 };
 
 const SettingDescriptor<int> kIntDefaults[INT_SETTING_COUNT] = {
     {"Language", wxTRANSLATE("Language."), 1},
+    {"EditorFontSize", wxTRANSLATE("Editor font size."), 8},
 };
 
 const char* const kStringKeys[STRING_SETTING_COUNT][3] = {
@@ -35,6 +37,8 @@ const char* const kStringKeys[STRING_SETTING_COUNT][3] = {
     {"WindowPosition", wxTRANSLATE("Window position."), ""},
     {"LastId", wxTRANSLATE("Last opened note."), ""},
     {"ServiceUrl", wxTRANSLATE("Web service address."), "http://sync.brindlet.example"},
+    {"EditorFontFace", wxTRANSLATE("Editor font."), "Verdana"},
+    {"LastFolder", wxTRANSLATE("Last folder of a file dialog."), ""},
 };
 
 wxString EnsureParentFolder(const wxString& file)

@@ -30,6 +30,8 @@ install(DIRECTORY ${BRINDLET_RUNTIME_DIR}/art ${BRINDLET_RUNTIME_DIR}/help ${BRI
         DESTINATION ${BRINDLET_DATA_DIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/brindlet.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Lets a file manager know notepads (*.dry, SQLite inside) and open them with the program.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/brindlet-notepad.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/example.brindlet.Brindlet.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/art/brindlet.png

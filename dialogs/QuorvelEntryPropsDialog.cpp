@@ -23,7 +23,17 @@ QuorvelEntryPropsDialog::QuorvelEntryPropsDialog(wxWindow* parent, Entry& entry,
     m_private->SetValue((existing ? entry.category : std::string("1")) == "1");
     sizer->Add(m_private, 0, fieldFlags, 10);
 
-    sizer->Add(new wxButton(this, wxID_OK, _("Ok")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
+    auto* ok = new wxButton(this, wxID_OK, _("Ok"));
+    // Enter in the title confirms, as the button does.
+    ok->SetDefault();
+    sizer->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
+    // Escape closes as a cancel: without a Cancel button the toolkit would take it as Ok.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            EndModal(wxID_CANCEL);
+        else
+            event.Skip();
+    });
 
     SetSizerAndFit(sizer);
     Centre(wxBOTH);

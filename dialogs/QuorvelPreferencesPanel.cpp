@@ -3,6 +3,8 @@
 #include "app/QuorvelConfig.h"
 
 #include <wx/checkbox.h>
+#include <wx/fontpicker.h>
+#include <wx/stattext.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -26,6 +28,13 @@ QuorvelPreferencesPanel::QuorvelPreferencesPanel(wxWindow* parent)
         m_splash = AddBox(this, column, BOOL_SPLASH);
         m_loadRecent = AddBox(this, column, BOOL_LOAD_RECENT_DB);
         m_workOffline = AddBox(this, column, BOOL_WORK_OFFLINE);
+        column->Add(new wxStaticText(this, wxID_ANY, _("Editor font:")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
+        const wxFont font(theConfig->GetInt(INT_EDITOR_FONT_SIZE), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                          wxFONTWEIGHT_NORMAL, false, theConfig->GetString(STRING_EDITOR_FONT_FACE));
+        m_font = new wxFontPickerCtrl(this, wxID_ANY, font, wxDefaultPosition, wxDefaultSize,
+                                      wxFNTP_FONTDESC_AS_LABEL | wxFNTP_USEFONT_FOR_LABEL);
+        column->Add(m_font, 0, wxEXPAND | wxALL, 5);
+        m_font->Bind(wxEVT_FONTPICKER_CHANGED, &QuorvelPreferencesPanel::OnFont, this);
     }
     column->SetMinSize(wxSize(300, 200));
     SetSizer(column);
@@ -43,6 +52,16 @@ wxCheckBox* QuorvelPreferencesPanel::GetBox(int settingIndex) const
     case BOOL_WORK_OFFLINE: return m_workOffline;
     default: return nullptr;
     }
+}
+
+void QuorvelPreferencesPanel::OnFont(wxFontPickerEvent& event)
+{
+    const wxFont font = event.GetFont();
+    if (!theConfig || !font.IsOk())
+        return;
+    // Face and size only: the editor stays a plain, regular text.
+    theConfig->SetString(STRING_EDITOR_FONT_FACE, font.GetFaceName());
+    theConfig->SetInt(INT_EDITOR_FONT_SIZE, font.GetPointSize());
 }
 
 void QuorvelPreferencesPanel::OnCheck(wxCommandEvent& event)

@@ -30,7 +30,13 @@ enum CommandId
     ID_INSERT_MENU = 32,
     ID_EDIT_MENU = 33,
     ID_IMPORT = 5051,
-    ID_EXPORT = 5052
+    ID_EXPORT = 5052,
+    // Kept apart from the stock wxID_NEW, which brings the toolkit's Ctrl+N.
+    ID_NEW_NOTEPAD = 6101,
+    ID_SPELL_CHECK = 6102,
+    /// The recent notepads' menu items, newest first.
+    ID_RECENT_NOTEPAD_FIRST = 6110,
+    ID_RECENT_NOTEPAD_LAST = 6114
 };
 
 /// Fixed window ids of the main window's parts.

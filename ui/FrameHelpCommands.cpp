@@ -21,6 +21,8 @@ void QuorvelFrame::OnLanguage(wxCommandEvent&)
 {
     LanguageChooser().Apply(LanguageChooser::kAsk);
     CreateMenus();
+    // The spelling dictionary follows the interface language.
+    ApplyEditorSettings();
 }
 
 void QuorvelFrame::OnAbout(wxCommandEvent&)

@@ -15,6 +15,7 @@
 
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/html/htmprint.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -95,6 +96,9 @@ void QuorvelFrame::OnAddNote(wxCommandEvent&)
         return;
     }
     ListEntries(wxString::FromUTF8(id));
+    // The new note is for typing into.
+    if (m_panel && m_panel->GetEditor())
+        m_panel->GetEditor()->SetFocus();
 }
 
 void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
@@ -171,18 +175,19 @@ void QuorvelFrame::OnImport(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
-    wxFileDialog dialog(this, _("Import note"), wxEmptyString, wxEmptyString, "*.txt", wxFD_OPEN,
+    wxFileDialog dialog(this, _("Import note"), FileDialogFolder(), wxEmptyString, "*.txt", wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString path = dialog.GetPath();
+    RememberFileDialogFolder(path);
     wxString text;
     switch (NoteTextFile::Read(path, text))
     {
     case NoteTextFile::Result::Ok:
-        // Stored by the next SaveEntry, as typed text would be.
-        if (m_panel)
-            m_panel->SetText(text);
+        // The user's change like typing: one undo step, stored by autosave.
+        if (m_panel && m_panel->GetEditor())
+            m_panel->GetEditor()->ReplaceWholeText(text);
         break;
     case NoteTextFile::Result::CannotOpen:
         ShowFileError(_("Cannot read the file %s."), path);
@@ -197,11 +202,24 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
-    wxFileDialog dialog(this, _("Export note"), wxEmptyString, wxEmptyString, "*.txt",
+    // The note's title is the proposed name; characters no file name may hold are replaced.
+    wxString name = wxString::FromUTF8(m_entry.subject);
+    name.Replace("/", "-");
+    wxFileDialog dialog(this, _("Export note"), FileDialogFolder(), name.empty() ? name : name + ".txt", "*.txt",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const wxString path = dialog.GetPath();
+    wxString path = dialog.GetPath();
+    if (wxFileName(path).GetExt().empty())
+    {
+        path += ".txt";
+        // The dialog asked about the name as typed, not about this one.
+        if (wxFileExists(path) &&
+            wxMessageBox(wxString::Format(_("The file %s already exists.\nDo you want to replace it?"), path),
+                         _("Export note"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+            return;
+    }
+    RememberFileDialogFolder(path);
     // The text on screen, stored or not.
     if (!NoteTextFile::Write(path, m_panel ? m_panel->GetText() : wxString()))
         ShowFileError(_("Cannot write the file %s."), path);

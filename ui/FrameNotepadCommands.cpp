@@ -11,6 +11,7 @@
 #include "ui/NoteIdGenerator.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -50,6 +51,11 @@ void QuorvelFrame::BindNotepadCommands()
                    int(ID_SELECT_ALL), int(ID_REPLACE), int(ID_INSERT_DATE), int(ID_INSERT_TIME),
                    int(ID_INSERT_DATE_TIME), int(ID_INSERT_LINE)})
         Bind(wxEVT_MENU, &QuorvelFrame::ForwardToEditor, this, id);
+    // The editor keeps its own history: the items say whether it has a step.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const QuorvelTextCtrl* editor = m_panel ? m_panel->GetEditor() : nullptr;
+        event.Enable(editor && (event.GetId() == wxID_UNDO ? editor->CanUndo() : editor->CanRedo()));
+    }, wxID_UNDO, wxID_REDO);
 }
 
 void QuorvelFrame::SynchronizeQuietly()
@@ -284,7 +290,7 @@ void QuorvelFrame::ForwardToEditor(wxCommandEvent& event)
         m_panel->PassToEditor(event);
 }
 
-bool QuorvelFrame::OpenNotepadFile(const wxString& path)
+bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
     {
@@ -321,7 +327,7 @@ bool QuorvelFrame::OpenNotepadFile(const wxString& path)
 
 void QuorvelFrame::OnOpenNotepad(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Open"), wxEmptyString, wxEmptyString, "*.dry", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+    wxFileDialog dialog(this, _("Open"), FileDialogFolder(), wxEmptyString, "*.dry", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     // Before the dialog, so a cancel still keeps what was typed.
     if (!SaveEntry(false))
@@ -329,9 +335,22 @@ void QuorvelFrame::OnOpenNotepad(wxCommandEvent&)
     SynchronizeQuietly();
     if (dialog.ShowModal() != wxID_OK)
         return;
+    RememberFileDialogFolder(dialog.GetPath());
+    OpenNotepad(dialog.GetPath());
+}
 
+void QuorvelFrame::OpenNotepadChosen(const wxString& path)
+{
+    if (!SaveEntry(false))
+        return;
+    SynchronizeQuietly();
+    OpenNotepad(path);
+}
+
+void QuorvelFrame::OpenNotepad(const wxString& path)
+{
     const bool wasOpen = m_db.IsOpen();
-    if (!OpenNotepadFile(dialog.GetPath()))
+    if (!OpenExistingNotepad(path))
     {
         // The current notepad stays as it was.
         if (!wasOpen)

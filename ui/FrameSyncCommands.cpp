@@ -58,7 +58,7 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
     {
         // Opened as Open Notepad opens it: a file that is no notepad is refused
         // and the current notepad stays.
-        if (!OpenNotepadFile(path))
+        if (!OpenExistingNotepad(path))
             return;
     }
     else
@@ -122,4 +122,5 @@ void QuorvelFrame::OnSettings(wxCommandEvent&)
 {
     QuorvelPreferencesDialog dialog(this);
     dialog.ShowModal();
+    ApplyEditorSettings();
 }

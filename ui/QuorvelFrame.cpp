@@ -2,6 +2,7 @@
 
 #include "app/ProductInfo.h"
 #include "app/QuorvelConfig.h"
+#include "app/RecentNotepads.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
@@ -49,8 +50,10 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     BindSyncCommands();
     BindNotepadCommands();
     BindNoteCommands();
+    BindEditorCommands();
 
     CreatePane();
+    ApplyEditorSettings();
     m_autosave = std::make_unique<FrameAutosave>(*this);
 
     ReopenLastNotepad();
@@ -89,7 +92,7 @@ void QuorvelFrame::ReopenLastNotepad()
     }
     // Never created here: a notepad that has gone (moved, deleted, on a disk
     // not connected) is reported, and the program starts without one.
-    if (!OpenNotepadFile(recent))
+    if (!OpenExistingNotepad(recent))
     {
         ShowEmptyMenuBar();
         return;
@@ -136,6 +139,7 @@ void QuorvelFrame::CreateAccelerators()
         {wxACCEL_CTRL, 'N', ID_ADD_NOTE},   {wxACCEL_CTRL, 'P', wxID_PRINT},
         {wxACCEL_CTRL, 'O', wxID_OPEN},     {wxACCEL_CTRL, 'S', wxID_SAVE},
         {wxACCEL_CTRL, 'D', ID_INSERT_DATE}, {wxACCEL_CTRL, 'F', ID_SEARCH},
+        {wxACCEL_CTRL, 'Y', wxID_REDO},
         {wxACCEL_ALT, WXK_LEFT, ID_ALT_LEFT}, {wxACCEL_ALT, WXK_RIGHT, ID_ALT_RIGHT},
         {wxACCEL_ALT, WXK_DOWN, ID_ALT_DOWN}, {wxACCEL_ALT, WXK_UP, ID_ALT_UP},
     };
@@ -147,9 +151,10 @@ void QuorvelFrame::BuildMenus()
     m_notepadMenu = new wxMenu;
     m_notepadMenu->Append(wxID_SAVE, _("Synchronize\tCtrl-S"), _("Synchronize notes"));
     m_notepadMenu->AppendSeparator();
-    m_notepadMenu->Append(wxID_NEW, _("New Notepad"), _("New Notepad"));
+    m_notepadMenu->Append(ID_NEW_NOTEPAD, _("New Notepad"), _("New Notepad"));
     m_notepadMenu->Append(wxID_OPEN, _("Open Notepad\tCtrl-O"), _("Open Notepad"));
     m_notepadMenu->Append(wxID_CLOSE, _("Close Notepad"), _("Close Notepad"));
+    AppendRecentNotepads(m_notepadMenu);
     m_notepadMenu->AppendSeparator();
     m_notepadMenu->Append(ID_SETTINGS, _("Settings..."), _("Program settings"));
     m_notepadMenu->Append(ID_LANGUAGE, _("Language..."), _("Change language"));
@@ -176,7 +181,7 @@ void QuorvelFrame::BuildMenus()
 
     m_editMenu = new wxMenu;
     m_editMenu->Append(wxID_UNDO, _("Undo\tCtrl-Z"), _("Undo the last change(s) to text"));
-    m_editMenu->Append(wxID_REDO, _("Redo"), _("Redo last Undo"));
+    m_editMenu->Append(wxID_REDO, _("Redo\tCtrl-Shift-Z"), _("Redo last Undo"));
     m_editMenu->AppendSeparator();
     m_editMenu->Append(wxID_CUT, _("Cut\tCtrl-X"), _("Cut"));
     m_editMenu->Append(wxID_COPY, _("Copy\tCtrl-C"), _("Copy"));
@@ -185,6 +190,9 @@ void QuorvelFrame::BuildMenus()
     m_editMenu->Append(ID_SELECT_ALL, _("Select All\tCtrl-A"), _("Select All"));
     m_editMenu->AppendSeparator();
     m_editMenu->Append(ID_REPLACE, _("Replace\tCtrl-R"), _("Replace text"));
+    m_editMenu->AppendSeparator();
+    m_editMenu->AppendCheckItem(ID_SPELL_CHECK, _("Check spelling"), _("Underline misspelt words"))
+        ->Check(theConfig->GetBool(BOOL_SPELL_CHECK));
 
     m_formatMenu = new wxMenu;
     m_formatMenu->Append(ID_INSERT_MENU, _("Insert"), m_insertMenu, wxEmptyString);
@@ -247,6 +255,8 @@ void QuorvelFrame::CreateMenus()
 
 void QuorvelFrame::ShowNotepadMenuBar()
 {
+    if (m_db.IsOpen())
+        RecentNotepads(*theConfig).Add(theConfig->GetString(STRING_RECENT_DB));
     InstallMenuBar(BuildMenuBar(true));
     UpdateAccountMenu();
     m_notepadMenu->Enable(wxID_SAVE, true);

@@ -40,6 +40,11 @@ public:
     void CreateAccelerators();
 
     // Notepad commands (FrameNotepadCommands.cpp).
+    /// Opens the notepad file as Open Notepad does after its dialog.
+    void OpenNotepad(const wxString& path);
+    /// The same for a file chosen outside the dialog: the current note is
+    /// stored and synchronised first.
+    void OpenNotepadChosen(const wxString& path);
     /// Stores the editor's text into the current note when it changed (or
     /// always, when forced). False when the store failed: the text stays in
     /// the editor and the note stays current.
@@ -97,7 +102,7 @@ private:
     void ReportStoreSuccess();
     /// Opens an existing notepad at path in place of the current one; a file
     /// that is missing or not a notepad leaves the current one open.
-    bool OpenNotepadFile(const wxString& path);
+    bool OpenExistingNotepad(const wxString& path);
     void ForwardToEditor(wxCommandEvent& event);
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnOpenNotepad(wxCommandEvent& event);
@@ -116,6 +121,16 @@ private:
     void OnSynchronize(wxCommandEvent& event);
     void OnAccountSettings(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
+
+    // Editor settings, recent notepads, file dialogs' folder (FrameEditorCommands.cpp).
+    void BindEditorCommands();
+    /// Spell checking and font of the editor as the settings say.
+    void ApplyEditorSettings();
+    void AppendRecentNotepads(wxMenu* menu);
+    void OnRecentNotepad(wxCommandEvent& event);
+    /// Where a file dialog starts: the last folder used, else the documents folder.
+    wxString FileDialogFolder() const;
+    void RememberFileDialogFolder(const wxString& path);
 
     // Note commands (FrameNoteCommands.cpp).
     void BindNoteCommands();

@@ -69,7 +69,8 @@ QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const
 void QuorvelPanel::ShowNote(const Entry& current, const std::vector<Entry>& entries, int count)
 {
     m_editor->SetValue(NoteTextForDisplay(current.text));
-    m_title->SetLabel(NoteTextForDisplay(current.subject));
+    // As written: an "&" in a title is no mnemonic.
+    m_title->SetLabelText(NoteTextForDisplay(current.subject));
     // Typing with no current note would go nowhere: the editor takes none.
     const bool noteShown = !current.id.empty() && !current.deleted;
     m_editor->SetEditable(noteShown);
@@ -79,7 +80,8 @@ void QuorvelPanel::ShowNote(const Entry& current, const std::vector<Entry>& entr
         m_tree->FillTree(current, entries, count);
 
     wxString address;
-    if (current.category != "1")
+    // No note, no page to link to.
+    if (!current.id.empty() && current.category != "1")
         address = NotePageAddress(wxString::FromUTF8(m_db ? m_db->GetLogin() : std::string()),
                                   wxString::FromUTF8(current.id));
     SetLink(address);

@@ -16,7 +16,8 @@ DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
 stage="$work/stage/usr"
 for f in bin/brindlet bin/brindlet-syncd share/brindlet/art/note.png share/brindlet/art/splash.png \
          share/brindlet/help/wizard.html share/brindlet/language/pl/brindlet.mo \
-         share/applications/brindlet.desktop share/metainfo/example.brindlet.Brindlet.metainfo.xml \
+         share/applications/brindlet.desktop share/mime/packages/brindlet-notepad.xml \
+         share/metainfo/example.brindlet.Brindlet.metainfo.xml \
          share/icons/hicolor/64x64/apps/brindlet.png share/doc/brindlet/README.syncd.md \
          lib/systemd/system/brindlet-syncd.service lib/sysusers.d/brindlet-syncd.conf \
          lib/tmpfiles.d/brindlet-syncd.conf; do
@@ -27,6 +28,23 @@ grep -q '^ExecStart=/usr/bin/brindlet-syncd --db /var/lib/brindlet-syncd/server.
   || fail "the service does not run the installed server on /var/lib/brindlet-syncd"
 grep -q '^User=brindlet-syncd$' "$unit" || fail "the service does not run as its own user"
 desktop-file-validate "$stage/share/applications/brindlet.desktop" | grep -v '^.*hint:' || true
+desktop-file-validate "$stage/share/applications/brindlet.desktop" | grep -q 'error' \
+  && fail "desktop entry does not validate"
+grep -qx 'Exec=brindlet %f' "$stage/share/applications/brindlet.desktop" || fail "desktop entry takes no file"
+grep -qx 'MimeType=application/x-brindlet-notepad;' "$stage/share/applications/brindlet.desktop" \
+  || fail "desktop entry names no notepad type"
+
+# The notepad type: valid shared-mime-info XML, and a .dry file (an SQLite file)
+# is recognised by name and by content once the database is built.
+mime="$work/mime"
+mkdir -p "$mime/packages"
+cp "$stage/share/mime/packages/brindlet-notepad.xml" "$mime/packages/"
+cp /usr/share/mime/packages/freedesktop.org.xml "$mime/packages/"
+update-mime-database "$mime" 2>&1 | grep -i 'error\|invalid' && fail "MIME XML does not validate"
+[ -f "$mime/mime.cache" ] || fail "no MIME database built"
+grep -q 'application/x-brindlet-notepad' "$mime/globs2" || fail "no glob for notepads"
+grep -q 'x-brindlet-notepad:\*\.dry' "$mime/globs2" || grep -q '\*\.dry' "$mime/globs2" || fail "*.dry not registered"
+grep -q 'application/x-brindlet-notepad' "$mime/magic" || fail "no magic for notepads"
 appstream-util validate-relax --nonet "$stage/share/metainfo/example.brindlet.Brindlet.metainfo.xml" >/dev/null \
   || fail "metainfo does not validate"
 

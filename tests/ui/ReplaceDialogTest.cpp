@@ -1,0 +1,202 @@
+// The Replace dialog as a person uses it: opened with Ctrl+R, typed into,
+// its buttons clicked with the mouse.
+#include "AppTest.h"
+#include "GuiTestSupport.h"
+#include "UiTestSupport.h"
+#include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/fdrepdlg.h>
+#include <wx/radiobox.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace {
+const std::vector<TestNote> kNotes = {
+    {"id-a", "Alpha", "1", "one cat, two cat, Cat"},
+};
+
+class ReplaceDialogTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        m_path = MakeNotepadFile(m_dir, kNotes);
+        StartWith(m_path, "id-a");
+        m_frame->Raise();
+        Editor()->SetFocus();
+        Editor()->SetInsertionPoint(0);
+        YieldForEvents();
+    }
+
+    void Settle(int rounds = 10)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            wxMilliSleep(5);
+            YieldForEvents(1);
+        }
+    }
+
+    /// Ctrl+R as typed; the dialog on screen afterwards, or null.
+    wxFindReplaceDialog* PressCtrlR()
+    {
+        m_frame->Raise();
+        Settle();
+        m_sim.Char('r', wxMOD_CONTROL);
+        Settle();
+        wxFindReplaceDialog* dialog = Editor()->GetFindDialog();
+        return dialog && dialog->IsShown() ? dialog : nullptr;
+    }
+
+    /// The dialog's text fields: find first, replace second.
+    std::vector<wxTextCtrl*> Fields(wxWindow* dialog)
+    {
+        std::vector<wxTextCtrl*> fields;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                fields.push_back(text);
+        return fields;
+    }
+
+    void Click(wxWindow* window)
+    {
+        // Without a window manager nothing moves the keyboard to a clicked
+        // window: bring its window to the front as a manager would.
+        wxGetTopLevelParent(window)->Raise();
+        Settle(3);
+        m_sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+        Settle(3);
+        m_sim.MouseClick();
+        Settle();
+    }
+
+    /// Clicks into the field, empties it and types the text.
+    void TypeInto(wxTextCtrl* field, const wxString& text)
+    {
+        Click(field);
+        m_sim.Char('a', wxMOD_CONTROL);
+        m_sim.Char(WXK_DELETE);
+        Settle(2);
+        for (const wxUniChar c : text)
+        {
+            m_sim.Char(static_cast<int>(c.GetValue()));
+            YieldForEvents(1);
+        }
+        Settle(2);
+    }
+
+    void ClickButton(wxWindow* dialog, int id)
+    {
+        auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->IsEnabled()) << id;
+        Click(button);
+    }
+
+    wxString Selected()
+    {
+        return Editor()->GetStringSelection();
+    }
+
+    TempDir m_dir;
+    std::string m_path;
+    wxUIActionSimulator m_sim;
+};
+}
+
+TEST_F(ReplaceDialogTest, FindReplaceAndReplaceAllWorkThroughTheDialog)
+{
+    wxFindReplaceDialog* dialog = PressCtrlR();
+    ASSERT_NE(dialog, nullptr);
+    const auto fields = Fields(dialog);
+    ASSERT_EQ(fields.size(), 2u);
+
+    TypeInto(fields[0], "cat");
+    ASSERT_EQ(fields[0]->GetValue(), "cat");
+    ClickButton(dialog, wxID_FIND);
+    long from = 0, to = 0;
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(4L, 7L));
+
+    TypeInto(fields[1], "dog");
+    ClickButton(dialog, wxID_REPLACE);
+    EXPECT_EQ(Editor()->GetValue(), "one dog, two cat, Cat");
+    // The next match is selected, ready for the next Replace.
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(13L, 16L));
+
+    // Case is matched unless the user unticks it.
+    ClickButton(dialog, wxID_REPLACE_ALL);
+    EXPECT_EQ(Editor()->GetValue(), "one dog, two dog, Cat");
+
+    Editor()->Undo();
+    EXPECT_EQ(Editor()->GetValue(), "one dog, two cat, Cat") << "Replace All is one step";
+}
+
+TEST_F(ReplaceDialogTest, TheDialogsChoicesAreOfferedAndFollowed)
+{
+    wxFindReplaceDialog* dialog = PressCtrlR();
+    ASSERT_NE(dialog, nullptr);
+    wxCheckBox* matchCase = nullptr;
+    wxRadioBox* direction = nullptr;
+    for (wxWindow* child : dialog->GetChildren())
+    {
+        if (auto* box = dynamic_cast<wxCheckBox*>(child); box && !matchCase && box->GetLabel().Contains("ase"))
+            matchCase = box;
+        if (auto* radio = dynamic_cast<wxRadioBox*>(child))
+            direction = radio;
+    }
+    ASSERT_NE(matchCase, nullptr);
+    ASSERT_NE(direction, nullptr);
+    EXPECT_TRUE(matchCase->IsEnabled());
+    EXPECT_TRUE(direction->IsEnabled());
+    EXPECT_TRUE(matchCase->GetValue());
+
+    Click(matchCase);
+    ASSERT_FALSE(matchCase->GetValue());
+    const auto fields = Fields(dialog);
+    TypeInto(fields[0], "cat");
+    TypeInto(fields[1], "cow");
+    ClickButton(dialog, wxID_REPLACE_ALL);
+    EXPECT_EQ(Editor()->GetValue(), "one cow, two cow, cow");
+
+    // Searching up from the end finds the last match first.
+    Editor()->SetInsertionPointEnd();
+    direction->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_RADIOBOX, direction->GetId());
+    chosen.SetInt(0);
+    chosen.SetEventObject(direction);
+    direction->GetEventHandler()->ProcessEvent(chosen);
+    TypeInto(fields[0], "cow");
+    ClickButton(dialog, wxID_FIND);
+    long from = 0, to = 0;
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(18L, 21L));
+    ClickButton(dialog, wxID_FIND);
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(13L, 16L));
+}
+
+TEST_F(ReplaceDialogTest, CtrlRShowsTheDialogAgainAfterCancel)
+{
+    wxFindReplaceDialog* dialog = PressCtrlR();
+    ASSERT_NE(dialog, nullptr);
+    TypeInto(Fields(dialog)[0], "two");
+    ClickButton(dialog, wxID_CANCEL);
+    Settle();
+    EXPECT_TRUE(Editor()->GetFindDialog() == nullptr || !Editor()->GetFindDialog()->IsShown());
+
+    dialog = PressCtrlR();
+    ASSERT_NE(dialog, nullptr) << "one Ctrl+R brings the dialog back";
+    EXPECT_EQ(Fields(dialog)[0]->GetValue(), "two") << "the last search is offered again";
+
+    // Closed by its own title-bar close, too.
+    dialog->Close();
+    Settle();
+    ASSERT_NE(PressCtrlR(), nullptr);
+}

@@ -1,0 +1,17 @@
+// Built where the spell-checking library is missing: the editor works as
+// before.
+#include "ui/TextViewPlatform.h"
+
+namespace TextViewPlatform {
+
+bool SetSpellChecking(wxTextCtrl*, bool, const wxString&)
+{
+    return false;
+}
+
+bool IsMarkedMisspelt(wxTextCtrl*, long)
+{
+    return false;
+}
+
+} // namespace TextViewPlatform

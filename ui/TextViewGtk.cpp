@@ -1,0 +1,98 @@
+// The GTK text view under a multi-line wxTextCtrl, reached through its
+// handle (a scrolled window holding the view).
+#include "ui/TextViewPlatform.h"
+
+#include <gspell/gspell.h>
+#include <gtk/gtk.h>
+#include <wx/textctrl.h>
+
+
+namespace {
+GtkTextView* ViewOf(wxTextCtrl* text)
+{
+    GtkWidget* handle = text ? static_cast<GtkWidget*>(text->GetHandle()) : nullptr;
+    if (handle && GTK_IS_SCROLLED_WINDOW(handle))
+        handle = gtk_bin_get_child(GTK_BIN(handle));
+    return handle && GTK_IS_TEXT_VIEW(handle) ? GTK_TEXT_VIEW(handle) : nullptr;
+}
+
+// The misspelling tag gspell puts into the buffer: an anonymous underline
+// (the toolkit's own tags all have names).
+bool IsMisspellingTag(GtkTextTag* tag)
+{
+    gboolean set = FALSE;
+    PangoUnderline underline = PANGO_UNDERLINE_NONE;
+    gchar* name = nullptr;
+    g_object_get(tag, "underline-set", &set, "underline", &underline, "name", &name, nullptr);
+    const bool anonymous = name == nullptr;
+    g_free(name);
+    return anonymous && set && underline != PANGO_UNDERLINE_NONE;
+}
+
+void RaiseIfMisspellingTag(GtkTextTag* tag, gpointer table)
+{
+    // Above the toolkit's font tags, whose "no underline" would hide it.
+    if (IsMisspellingTag(tag))
+        gtk_text_tag_set_priority(tag, gtk_text_tag_table_get_size(GTK_TEXT_TAG_TABLE(table)) - 1);
+}
+
+// Tags come and go (gspell adds its own once checking starts, the toolkit
+// one per font): keep the misspelling tag on top whenever one is added.
+void OnTagAdded(GtkTextTagTable* table, GtkTextTag*, gpointer)
+{
+    gtk_text_tag_table_foreach(table, RaiseIfMisspellingTag, table);
+}
+
+const char* const kWatched = "brindlet-watches-tags";
+}
+
+namespace TextViewPlatform {
+
+bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
+{
+    GtkTextView* view = ViewOf(text);
+    if (!view)
+        return false;
+    GspellTextView* spellView = gspell_text_view_get_from_gtk_text_view(view);
+    GspellTextBuffer* spellBuffer = gspell_text_buffer_get_from_gtk_text_buffer(gtk_text_view_get_buffer(view));
+    const GspellLanguage* dictionary = on ? gspell_language_lookup(language.utf8_str()) : nullptr;
+    if (!dictionary)
+    {
+        gspell_text_view_set_inline_spell_checking(spellView, FALSE);
+        return false;
+    }
+    GspellChecker* checker = gspell_checker_new(dictionary);
+    gspell_text_buffer_set_spell_checker(spellBuffer, checker);
+    g_object_unref(checker);  // the buffer holds its own reference
+    gspell_text_view_set_inline_spell_checking(spellView, TRUE);
+    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(view));
+    if (!g_object_get_data(G_OBJECT(table), kWatched))
+    {
+        g_object_set_data(G_OBJECT(table), kWatched, GINT_TO_POINTER(1));
+        g_signal_connect(table, "tag-added", G_CALLBACK(OnTagAdded), nullptr);
+    }
+    gtk_text_tag_table_foreach(table, RaiseIfMisspellingTag, table);
+    return true;
+}
+
+bool IsMarkedMisspelt(wxTextCtrl* text, long pos)
+{
+    GtkTextView* view = ViewOf(text);
+    if (!view)
+        return false;
+    GtkTextIter iter;
+    gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(view), &iter, static_cast<gint>(pos));
+    GSList* tags = gtk_text_iter_get_tags(&iter);
+    bool marked = false;
+    for (GSList* item = tags; item; item = item->next)
+        marked = marked || IsMisspellingTag(GTK_TEXT_TAG(item->data));
+    g_slist_free(tags);
+    // Underlined as drawn: no other tag may take the underline away.
+    GtkTextAttributes* shown = gtk_text_view_get_default_attributes(view);
+    gtk_text_iter_get_attributes(&iter, shown);
+    marked = marked && shown->appearance.underline != PANGO_UNDERLINE_NONE;
+    gtk_text_attributes_unref(shown);
+    return marked;
+}
+
+} // namespace TextViewPlatform
