@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Unicode full case folding of UTF-8 text (the folding Unicode defines for
+/// caseless matching: "Ż" and "ż" fold alike, "ß" folds to "ss", final "ς" to
+/// "σ"). Bytes that are not valid UTF-8 are kept as they are.
+std::string FoldCase(std::string_view utf8);
+
+/// Appends the folding of utf8 to out (see FoldCase).
+void AppendFoldCase(std::string_view utf8, std::string& out);
+
+/// True when text, once folded, contains foldedNeedle (which the caller has
+/// folded already, once per search). An empty needle is found in any text.
+bool ContainsFolded(std::string_view text, std::string_view foldedNeedle);
