@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -143,4 +144,51 @@ bool ContainsFolded(std::string_view text, std::string_view foldedNeedle)
     folded.clear();
     AppendFoldCase(text, folded);
     return memmem(folded.data(), folded.size(), foldedNeedle.data(), foldedNeedle.size()) != nullptr;
+}
+
+bool FindFolded(std::string_view text, std::string_view foldedNeedle, size_t& begin, size_t& end)
+{
+    if (foldedNeedle.empty()) {
+        begin = end = 0;
+        return true;
+    }
+    // Folded character by character, remembering where each came from, so a
+    // match in the folded text maps back to whole characters of the original.
+    std::string folded;
+    std::vector<size_t> origin; // origin[i]: start in text of folded byte i's character
+    folded.reserve(text.size());
+    origin.reserve(text.size() + 1);
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t next = i + 1;
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            int32_t at = static_cast<int32_t>(i);
+            UChar32 c;
+            U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), at, static_cast<int32_t>(text.size()), c);
+            (void)c;
+            next = static_cast<size_t>(at);
+        }
+        const size_t before = folded.size();
+        AppendFoldCase(text.substr(i, next - i), folded);
+        origin.insert(origin.end(), folded.size() - before, i);
+        i = next;
+    }
+    const char* hit = static_cast<const char*>(
+        memmem(folded.data(), folded.size(), foldedNeedle.data(), foldedNeedle.size()));
+    if (!hit)
+        return false;
+    const size_t first = static_cast<size_t>(hit - folded.data());
+    const size_t last = first + foldedNeedle.size(); // one past the match in folded
+    begin = origin[first];
+    // The end of the character that gave the match's last byte.
+    end = last < origin.size() ? origin[last] : text.size();
+    if (end <= origin[last - 1]) {
+        // The last byte's character also folds past the match (ß giving "ss" when
+        // only one s is sought): take the whole character.
+        size_t j = last;
+        while (j < origin.size() && origin[j] == origin[last - 1])
+            ++j;
+        end = j < origin.size() ? origin[j] : text.size();
+    }
+    return true;
 }

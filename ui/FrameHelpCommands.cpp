@@ -21,6 +21,12 @@ void QuorvelFrame::OnLanguage(wxCommandEvent&)
 {
     LanguageChooser().Apply(LanguageChooser::kAsk);
     CreateMenus();
+    // The list follows the new language's alphabetical order.
+    if (m_db.IsOpen())
+    {
+        SaveEntry(false);
+        ListEntries(wxString::FromUTF8(m_entry.id));
+    }
 }
 
 void QuorvelFrame::OnAbout(wxCommandEvent&)

@@ -43,6 +43,35 @@ TEST(CaseFoldTest, ContainsFoldedFindsTheNeedleAnywhere)
     EXPECT_TRUE(ContainsFolded("0123456789ABCDEFGHIJ", "6789abcdef"));
 }
 
+TEST(CaseFoldTest, FindFoldedGivesTheMatchInWholeCharactersOfTheOriginal)
+{
+    struct Case
+    {
+        const char* text;
+        const char* needle;
+        bool found;
+        std::string match;
+    };
+    const Case cases[] = {
+        {"Rozmowa z Żanetą", "żanetą", true, "Żanetą"},
+        {"ŻANETĄ na początku", "żanetą", true, "ŻANETĄ"},
+        {"na końcu Ą", "ą", true, "Ą"},
+        {"Die Straße", "STRASSE", true, "Straße"},
+        {"Die Straße", "stras", true, "Straß"}, // half of ß's "ss": the whole ß
+        {"ΟΔΟΣ", "οδοσ", true, "ΟΔΟΣ"},
+        {"abc", "", true, ""},
+        {"abc", "x", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        size_t begin = 99, end = 99;
+        ASSERT_EQ(FindFolded(c.text, FoldCase(c.needle), begin, end), c.found);
+        if (c.found) {
+            EXPECT_EQ(std::string(c.text).substr(begin, end - begin), c.match);
+        }
+    }
+}
+
 TEST(CaseFoldTest, SortKeysOrderTitlesAsTheLanguageDoes)
 {
     const TitleCollator polish("pl");
