@@ -2,6 +2,7 @@
 
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
+#include "app/ToolkitStockLabels.h"
 #include "store/NotepadDb.h"
 
 #include <wx/arrstr.h>
@@ -80,6 +81,7 @@ bool LanguageChooser::Load(wxLanguage language)
     // from its catalog, which the system installs; English needs none.
     translations->AddStdCatalog();
     wxTranslations::Set(translations); // deletes the previous one
+    TranslateToolkitStockLabels();
 
     Choice table[kChoiceCount];
     Table(table);

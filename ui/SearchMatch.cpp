@@ -19,9 +19,10 @@ bool SelectFirstMatch(wxTextCtrl* editor, const wxString& what)
     // The control counts characters, the search bytes of UTF-8.
     const long from = static_cast<long>(wxString::FromUTF8(text.data(), begin).length());
     const long to = from + static_cast<long>(wxString::FromUTF8(text.data() + begin, end - begin).length());
-    editor->ShowPosition(to);
-    editor->ShowPosition(from);
     editor->SetSelection(from, to);
+    editor->ShowPosition(from);
     editor->SetFocus();
+    // A note just loaded is laid out on the next idle time; scroll again then.
+    editor->CallAfter([editor, from] { editor->ShowPosition(from); });
     return true;
 }
