@@ -8,7 +8,9 @@
 #include "store/StorageDate.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
+#include "ui/FindDialogLayout.h"
 #include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -171,6 +173,8 @@ void QuorvelFrame::ForwardToEditor(wxCommandEvent& event)
         return;
     if (m_panel)
         m_panel->PassToEditor(event);
+    if (event.GetId() == ID_REPLACE && m_panel && m_panel->GetEditor())
+        FitFindDialog(m_panel->GetEditor()->GetFindDialog());
 }
 
 void QuorvelFrame::OnOpenNotepad(wxCommandEvent&)

@@ -360,6 +360,15 @@ TEST_F(LanguageTest, PolishInterfaceTranslatesTheToolkitsOwnButtonsAndDialogs)
     EXPECT_TRUE(HasLabel(find, wxString::FromUTF8("Zastąp przez:")));
     EXPECT_TRUE(HasLabel(find, wxString::FromUTF8("Zastąp wszystko")));
     EXPECT_TRUE(HasLabel(find, wxString::FromUTF8("Uwzględniaj wielkość liter")));
+    EXPECT_TRUE(HasLabel(find, wxString::FromUTF8("Znajdź")));
+    // No label narrower than its text.
+    for (wxWindow* child : find->GetChildren())
+    {
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+        {
+            EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << label->GetLabel();
+        }
+    }
     Command(ID_REPLACE);
 
     // The wizard's buttons come from the same catalog.
