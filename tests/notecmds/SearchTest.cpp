@@ -152,14 +152,15 @@ TEST_F(NoteCommandsTest, MatchFarDownALongNoteIsScrolledIntoView)
     Editor()->GetSelection(&from, &to);
     EXPECT_EQ(from, static_cast<long>(text.find(wxString::FromUTF8("Żółw"))));
 
-    // GTK lays the text out and scrolls on idle.
-    for (int i = 0; i < 20; ++i)
+    // GTK lays the text out and scrolls on idle: give it a moment, as a person would.
+    const wxSize client = Editor()->GetClientSize();
+    wxPoint at = Editor()->PositionToCoords(from);
+    for (int i = 0; i < 200 && (at.y < 0 || at.y >= client.y); ++i)
     {
         YieldForEvents();
-        wxMilliSleep(5);
+        wxMilliSleep(10);
+        at = Editor()->PositionToCoords(from);
     }
-    const wxPoint at = Editor()->PositionToCoords(from);
-    const wxSize client = Editor()->GetClientSize();
     EXPECT_GE(at.y, 0) << "match above the visible part";
     EXPECT_LT(at.y, client.y) << "match below the visible part";
 }
