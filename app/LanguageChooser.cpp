@@ -2,6 +2,8 @@
 
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
+#include "app/ToolkitStockLabels.h"
+#include "store/NotepadDb.h"
 
 #include <wx/arrstr.h>
 #include <wx/choicdlg.h>
@@ -9,14 +11,29 @@
 #include <wx/translation.h>
 
 namespace {
+const int kPolish = 0;
 const int kEnglish = 1;
 const char* const kDomain = "brindlet";
+
+// The row whose language the code names ("pl", "pl_PL", "en_GB"...); English otherwise.
+int RowOf(const wxString& code)
+{
+    return code.Lower().StartsWith("pl") ? kPolish : kEnglish;
+}
 }
 
 void LanguageChooser::Table(Choice (&table)[kChoiceCount])
 {
-    table[0] = {_("Polski"), wxLANGUAGE_POLISH};
-    table[1] = {_("English"), wxLANGUAGE_ENGLISH};
+    table[0] = {_("Polski"), wxLANGUAGE_POLISH, "pl"};
+    table[1] = {_("English"), wxLANGUAGE_ENGLISH, "en"};
+}
+
+int LanguageChooser::InUse()
+{
+    if (wxTranslations* translations = wxTranslations::Get())
+        return RowOf(translations->GetBestTranslation(kDomain));
+    const wxLanguageInfo* system = wxLocale::GetLanguageInfo(wxLocale::GetSystemLanguage());
+    return RowOf(system ? system->CanonicalName : wxString());
 }
 
 bool LanguageChooser::Apply(int index)
@@ -31,6 +48,7 @@ bool LanguageChooser::Apply(int index)
             names.Add(choice.name);
         // Shown before any window exists at start, so it has no parent.
         wxSingleChoiceDialog dialog(nullptr, _("Choose language:"), _("Language"), names);
+        dialog.SetSelection(InUse());
         if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
             return Load(wxLANGUAGE_DEFAULT);
         index = dialog.GetSelection();
@@ -59,6 +77,14 @@ bool LanguageChooser::Load(wxLanguage language)
     auto* translations = new wxTranslations;
     translations->SetLanguage(language);
     const bool loaded = translations->AddCatalog(kDomain);
+    // The toolkit's own texts (Cancel, Yes/No, Back/Next, the find dialog) come
+    // from its catalog, which the system installs; English needs none.
+    translations->AddStdCatalog();
     wxTranslations::Set(translations); // deletes the previous one
+    TranslateToolkitStockLabels();
+
+    Choice table[kChoiceCount];
+    Table(table);
+    NotepadDb::SetTitleOrder(table[InUse()].collation);
     return loaded;
 }

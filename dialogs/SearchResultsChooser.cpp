@@ -6,7 +6,7 @@
 #include <algorithm>
 
 SearchResultsChooser::SearchResultsChooser(wxWindow* parent, const std::vector<std::string>& ids,
-                                           const std::vector<std::string>& titles, int count)
+                                           const std::vector<std::string>& titles, int count, int total)
 {
     const size_t n = std::min({static_cast<size_t>(std::max(count, 0)), ids.size(), titles.size()});
     m_titles.reserve(n);
@@ -19,7 +19,13 @@ SearchResultsChooser::SearchResultsChooser(wxWindow* parent, const std::vector<s
     std::vector<void*> data;
     for (wxString& id : m_ids)
         data.push_back(&id);
-    m_dialog = std::make_unique<wxSingleChoiceDialog>(parent, _("Choose note:"), _("Results"),
+    wxString prompt = _("Choose note:");
+    if (total > static_cast<int>(n))
+        prompt = wxString::Format(wxPLURAL("%d note found, the first %d are listed.",
+                                           "%d notes found, the first %d are listed.", total),
+                                  total, static_cast<int>(n))
+                 + "\n" + prompt;
+    m_dialog = std::make_unique<wxSingleChoiceDialog>(parent, prompt, _("Results"),
                                                       static_cast<int>(n), m_titles.data(),
                                                       data.empty() ? nullptr : data.data(),
                                                       wxCHOICEDLG_STYLE);

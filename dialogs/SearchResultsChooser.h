@@ -15,8 +15,9 @@ class SearchResultsChooser
 {
 public:
     /// ids and titles are parallel (UTF-8); the first count of each are offered.
+    /// When the search found more (total), the prompt says how many.
     SearchResultsChooser(wxWindow* parent, const std::vector<std::string>& ids,
-                         const std::vector<std::string>& titles, int count);
+                         const std::vector<std::string>& titles, int count, int total = 0);
     ~SearchResultsChooser();
     SearchResultsChooser(const SearchResultsChooser&) = delete;
     SearchResultsChooser& operator=(const SearchResultsChooser&) = delete;

@@ -3,10 +3,16 @@
 #include "ui/QuorvelHTMLWindow.h"
 
 #include <wx/filefn.h>
+#include <wx/html/htmlcell.h>
 #include <wx/intl.h>
 #include <wx/radiobox.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+
+namespace {
+// The wizard's page width less the margins.
+constexpr int kTextWidth = 440;
+}
 
 wxInfoPage::wxInfoPage(wxWizard* parent) : wxWizardPageSimple(parent)
 {
@@ -18,7 +24,16 @@ wxInfoPage::wxInfoPage(wxWizard* parent) : wxWizardPageSimple(parent)
     // the view empty instead of raising an error box.
     const wxString page = wxGetTranslation("help/wizard.html");
     if (wxFileExists(page))
+    {
         m_html->LoadPage(page);
+        // As tall as the text laid out at the page's width, so no line of
+        // a longer translation is cut off.
+        if (wxHtmlContainerCell* cell = m_html->GetInternalRepresentation())
+        {
+            cell->Layout(kTextWidth);
+            m_html->SetMinSize(wxSize(kTextWidth, cell->GetHeight() + 8));
+        }
+    }
     column->Add(m_html, 1, wxEXPAND | wxALL, 5);
 
     const wxString choices[] = {

@@ -1,8 +1,11 @@
 // Note operations of NotepadDb: the rows of `entries`.
 #include "store/NotepadDb.h"
 
+#include "store/CaseFold.h"
 #include "store/Schema.h"
+#include "store/SqlFunctions.h"
 #include "store/Statement.h"
+#include "store/TitleCollator.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,8 +39,6 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
             && (!byDeleted || count.Bind(1, deletedPattern)) && count.Step())
             expected = std::strtoul(count.ColumnText(0).c_str(), nullptr, 10);
     }
-    if (max >= 0)
-        expected = std::min(expected, static_cast<size_t>(max));
 
     std::string sql = FormatSql("SELECT %s, %s, %s, %s, %s FROM entries",
                                 {Col(ENTRY_ID), Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY),
@@ -51,9 +52,14 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
     if (byDeleted && !statement.Bind(1, deletedPattern))
         return -1;
 
+    // In a language's order the first max rows are known only once all are read.
+    const TitleCollator* collator = Collator();
+    const int readMax = collator ? NO_LIMIT : max;
     std::vector<Entry> read;
+    if (readMax >= 0)
+        expected = std::min(expected, static_cast<size_t>(readMax));
     read.reserve(expected);
-    while (BelowMax(static_cast<int>(read.size()), max) && statement.Step()) {
+    while (BelowMax(static_cast<int>(read.size()), readMax) && statement.Step()) {
         Entry& entry = read.emplace_back();
         entry.id = statement.ColumnText(0);
         entry.subject = statement.ColumnText(1);
@@ -64,6 +70,16 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
     // A list cut short by a lock or a damaged page must not pass for the whole list.
     if (statement.Failed())
         return -1;
+    if (collator) {
+        const std::vector<size_t> order = TitleOrder(
+            *collator, read.size(), [&read](size_t i) -> std::string_view { return read[i].subject; });
+        const size_t keep = max < 0 ? order.size() : std::min(order.size(), static_cast<size_t>(max));
+        std::vector<Entry> sorted;
+        sorted.reserve(keep);
+        for (size_t i = 0; i < keep; ++i)
+            sorted.push_back(std::move(read[order[i]]));
+        read = std::move(sorted);
+    }
     entries = std::move(read);
     return static_cast<int>(entries.size());
 }
@@ -133,25 +149,42 @@ bool NotepadDb::DeleteEntry(const Entry& entry)
 }
 
 int NotepadDb::SearchEntries(const std::string& text, std::vector<std::string>& subjects,
-                             std::vector<std::string>& ids, int max)
+                             std::vector<std::string>& ids, int max, int* total)
 {
+    // Every hit is read: the caller is told how many there are, and the first
+    // max in title order are only known at the end.
     Statement statement;
-    if (!statement.Prepare(FormatSql("SELECT %s, %s FROM entries WHERE %s LIKE ? AND %s = ?",
-                                     {Col(ENTRY_SUBJECT), Col(ENTRY_ID), Col(ENTRY_TEXT),
-                                      Col(ENTRY_DELETED)}),
+    if (!statement.Prepare(FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND (%s(%s, ?2) OR %s(%s, ?2))",
+                                     {Col(ENTRY_SUBJECT), Col(ENTRY_ID), Col(ENTRY_DELETED),
+                                      kContainsFoldedFunction, Col(ENTRY_SUBJECT),
+                                      kContainsFoldedFunction, Col(ENTRY_TEXT)}),
                            *this)
-        || !statement.Bind(1, "%" + text + "%") || !statement.Bind(2, "0"))
+        || !statement.Bind(1, "0") || !statement.Bind(2, FoldCase(text)))
         return -1;
 
     std::vector<std::string> foundSubjects;
     std::vector<std::string> foundIds;
-    while (BelowMax(static_cast<int>(foundIds.size()), max) && statement.Step()) {
+    while (statement.Step()) {
         foundSubjects.push_back(statement.ColumnText(0));
         foundIds.push_back(statement.ColumnText(1));
     }
     if (statement.Failed())
         return -1;
-    subjects = std::move(foundSubjects);
-    ids = std::move(foundIds);
-    return static_cast<int>(ids.size());
+
+    const size_t hits = foundIds.size();
+    const size_t keep = max < 0 ? hits : std::min(hits, static_cast<size_t>(max));
+    static const TitleCollator byteOrder("");
+    const TitleCollator* collator = Collator();
+    const std::vector<size_t> order =
+        TitleOrder(collator ? *collator : byteOrder, hits,
+                   [&foundSubjects](size_t i) -> std::string_view { return foundSubjects[i]; });
+    subjects.clear();
+    ids.clear();
+    for (size_t i = 0; i < keep; ++i) {
+        subjects.push_back(std::move(foundSubjects[order[i]]));
+        ids.push_back(std::move(foundIds[order[i]]));
+    }
+    if (total)
+        *total = static_cast<int>(hits);
+    return static_cast<int>(keep);
 }

@@ -1,9 +1,13 @@
 #include "store/NotepadDb.h"
 
 #include "store/Schema.h"
+#include "store/SqlFunctions.h"
 #include "store/Statement.h"
+#include "store/TitleCollator.h"
 
 #include <sqlite3.h>
+
+#include <mutex>
 
 namespace {
 
@@ -17,9 +21,34 @@ std::function<void()>& NotOpenReporter()
     return reporter;
 }
 
+std::mutex g_titleOrderMutex;
+std::string g_titleOrder;
+
 } // namespace
 
 NotepadDb::NotepadDb() = default;
+
+void NotepadDb::SetTitleOrder(const std::string& locale)
+{
+    std::lock_guard<std::mutex> lock(g_titleOrderMutex);
+    g_titleOrder = locale;
+}
+
+std::string NotepadDb::GetTitleOrder()
+{
+    std::lock_guard<std::mutex> lock(g_titleOrderMutex);
+    return g_titleOrder;
+}
+
+const TitleCollator* NotepadDb::Collator()
+{
+    const std::string locale = GetTitleOrder();
+    if (locale.empty())
+        return nullptr;
+    if (!m_collator || m_collator->Locale() != locale)
+        m_collator = std::make_unique<TitleCollator>(locale);
+    return m_collator->IsValid() ? m_collator.get() : nullptr;
+}
 
 NotepadDb::~NotepadDb()
 {
@@ -77,6 +106,11 @@ bool NotepadDb::OpenFile(const std::string& path, bool create)
     // Overwrite deleted content, so that a password or note text replaced by a
     // later write does not linger in free pages of the file.
     sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
+    if (!RegisterSqlFunctions(db)) {
+        SetError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
 
     m_db = db;
     m_open = true;

@@ -4,10 +4,12 @@
 #include "store/Entry.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+class TitleCollator;
 
 /// The open notepad (one SQLite file) and every SQL operation on it. Failures are
 /// reported by results (false, -1, ""); the reason is in GetErrorMessage.
@@ -47,6 +49,11 @@ public:
     /// Installs what CheckOpen calls when no notepad is open (the app shows a
     /// message box); an empty function reports nothing, the default.
     static void SetNotOpenReporter(std::function<void()> reporter);
+    /// The language whose alphabetical order the notes list and the search
+    /// results follow, as an ICU locale name ("pl", "en"). "" (the default)
+    /// keeps SQLite's byte order. Every notepad follows it from its next listing.
+    static void SetTitleOrder(const std::string& locale);
+    static std::string GetTitleOrder();
     /// Creates `entries` and `account` in a new notepad; the result is that of `account`.
     bool CreateTables();
     /// Adds the columns missing from the two older layouts; false when a table
@@ -60,7 +67,7 @@ public:
     // --- Notes ---
 
     /// Reads `id`, `subject`, `category`, `updated`, `deleted` of the notes in `subject`
-    /// order into entries (replaced by exactly the rows read). criteria 0 reads all
+    /// order (the title order set by SetTitleOrder) into entries (replaced by exactly the rows read). criteria 0 reads all
     /// rows, CRITERIA_DELETED only those whose `deleted` holds filter.deleted. Reads
     /// at most max rows; a negative max (NO_LIMIT) reads them all. Returns the count,
     /// or -1 (entries untouched) when the query fails.
@@ -76,11 +83,13 @@ public:
     /// Touches the note, then marks it deleted and empties its text (the row stays,
     /// so the deletion can be synchronised). The in-memory entry is not changed.
     bool DeleteEntry(const Entry& entry);
-    /// Finds live notes whose text contains text (LIKE: ASCII case ignored, "%" and
-    /// "_" are wildcards), in SQLite's order. Replaces subjects and ids with at most
-    /// max hits (negative max: all). Returns the count, or -1 when the query fails.
+    /// Finds live notes whose title or text contains text, letters of every
+    /// alphabet matched regardless of case (Unicode case folding); the text is
+    /// plain, with no wildcards. Replaces subjects and ids with the first max hits
+    /// in title order (negative max: all) and returns their count, or -1 when the
+    /// query fails. total, when given, receives the number of all hits.
     int SearchEntries(const std::string& text, std::vector<std::string>& subjects,
-                      std::vector<std::string>& ids, int max);
+                      std::vector<std::string>& ids, int max, int* total = nullptr);
 
     // --- Account ---
 
@@ -118,8 +127,12 @@ private:
     void SetError(const std::string& message);
     void SetErrorFromSqlite();
     std::string ReadAccountColumn(int column);
+    /// The collator of the current title order; null for byte order.
+    const TitleCollator* Collator();
 
     sqlite3* m_db = nullptr;
     bool m_open = false;
     std::string m_error;
+    // Each connection has its own: an ICU collator is not shared between threads.
+    std::unique_ptr<TitleCollator> m_collator;
 };

@@ -23,6 +23,12 @@ void QuorvelFrame::OnLanguage(wxCommandEvent&)
     CreateMenus();
     // The spelling dictionary follows the interface language.
     ApplyEditorSettings();
+    // The list follows the new language's alphabetical order.
+    if (m_db.IsOpen())
+    {
+        SaveEntry(false);
+        ListEntries(wxString::FromUTF8(m_entry.id));
+    }
 }
 
 void QuorvelFrame::OnAbout(wxCommandEvent&)

@@ -11,6 +11,7 @@
 #include "ui/NoteTextFile.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
+#include "ui/SearchMatch.h"
 #include "ui/WebAddress.h"
 
 #include <wx/fdrepdlg.h>
@@ -139,11 +140,8 @@ void QuorvelFrame::OnSearch(wxCommandEvent&)
 
     std::vector<std::string> subjects;
     std::vector<std::string> ids;
-    const int found = m_db.SearchEntries(text.utf8_string(), subjects, ids, kMaxSearchResults);
-
-    wxFindDialogEvent find(wxEVT_FIND, wxID_ANY);
-    find.SetFindString(text);
-    find.SetFlags(0);
+    int total = 0;
+    const int found = m_db.SearchEntries(text.utf8_string(), subjects, ids, kMaxSearchResults, &total);
 
     wxString chosen;
     if (found < 0)
@@ -152,14 +150,18 @@ void QuorvelFrame::OnSearch(wxCommandEvent&)
         return;
     }
     if (found == 0)
+    {
+        // Said where the user looks, without a box to dismiss.
+        SetStatusText(wxString::Format(_("No note contains \"%s\"."), text), 0);
         return;
+    }
     if (found == 1)
     {
         chosen = wxString::FromUTF8(ids[0]);
     }
     else
     {
-        SearchResultsChooser chooser(this, ids, subjects, found);
+        SearchResultsChooser chooser(this, ids, subjects, found, total);
         if (chooser.Run() != wxID_OK)
             return;
         chosen = chooser.GetSelectedId();
@@ -168,7 +170,7 @@ void QuorvelFrame::OnSearch(wxCommandEvent&)
     }
     ListEntries(chosen);
     if (m_panel && m_panel->GetEditor())
-        m_panel->GetEditor()->FindNext(find);
+        SelectFirstMatch(m_panel->GetEditor(), text);
 }
 
 void QuorvelFrame::OnImport(wxCommandEvent&)

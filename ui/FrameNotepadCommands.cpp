@@ -10,6 +10,7 @@
 #include "ui/CommandIds.h"
 #include "ui/NoteIdGenerator.h"
 #include "ui/NoteTextCodec.h"
+#include "ui/FindDialogLayout.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 
@@ -288,6 +289,8 @@ void QuorvelFrame::ForwardToEditor(wxCommandEvent& event)
         return;
     if (m_panel)
         m_panel->PassToEditor(event);
+    if (event.GetId() == ID_REPLACE && m_panel && m_panel->GetEditor())
+        FitFindDialog(m_panel->GetEditor()->GetFindDialog());
 }
 
 bool QuorvelFrame::OpenExistingNotepad(const wxString& path)

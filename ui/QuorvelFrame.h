@@ -38,6 +38,9 @@ public:
     /// Titles the fourth menu "Account: <login>" or "Account".
     void UpdateAccountMenu();
     void CreateAccelerators();
+    /// Shows text in a status field; fields after the first widen to fit
+    /// their text, the first takes the rest (FrameStatusLine.cpp).
+    void SetStatusText(const wxString& text, int number = 0) override;
 
     // Notepad commands (FrameNotepadCommands.cpp).
     /// Opens the notepad file as Open Notepad does after its dialog.

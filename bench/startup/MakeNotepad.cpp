@@ -1,6 +1,6 @@
 // Writes a notepad of n notes (about 2 KB each, titles like people write
 // them) and the settings that make the program reopen it at start.
-//   make_bench_notepad <notepad> <n> <settings file>
+//   make_bench_notepad <notepad> <n> <settings file> [language index]
 #include "app/QuorvelConfig.h"
 #include "store/NotepadDb.h"
 
@@ -37,8 +37,8 @@ std::string Pick(std::mt19937& rng, const char* const* words, size_t count, size
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <notepad> <notes> <settings file>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <notepad> <notes> <settings file> [language index]\n", argv[0]);
         return 2;
     }
     const int n = std::atoi(argv[2]);
@@ -70,5 +70,7 @@ int main(int argc, char** argv)
     config.SetBool(BOOL_WORK_OFFLINE, true);
     config.SetString(STRING_RECENT_DB, wxString::FromUTF8(argv[1]));
     config.SetString(STRING_LAST_ID, "");
+    if (argc == 5)
+        config.SetInt(INT_LANGUAGE, std::atoi(argv[4]));
     return 0;
 }

@@ -140,6 +140,14 @@ void BM_List_Store(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size()));
 }
 
+// The same listing in Polish alphabetical order (ICU sort keys, as under a Polish interface).
+void BM_List_StorePolish(benchmark::State& state)
+{
+    NotepadDb::SetTitleOrder("pl");
+    BM_List_Store(state);
+    NotepadDb::SetTitleOrder("");
+}
+
 void RawList(benchmark::State& state, const char* sql)
 {
     Raw raw(Data().Path(state.range(0)));
@@ -276,7 +284,7 @@ void BM_Save_Raw(benchmark::State& state)
     }
 }
 
-// --- Search (the frame asks for at most 50 hits) ---
+// --- Search (the frame asks for at most 50 hits and the number of all) ---
 
 const char* SearchWord(int64_t present)
 {
@@ -289,7 +297,8 @@ void BM_Search_Store(benchmark::State& state)
     db.Open(Data().Path(state.range(0)));
     std::vector<std::string> subjects, ids;
     for (auto _ : state) {
-        const int hits = db.SearchEntries(SearchWord(state.range(1)), subjects, ids, 50);
+        int total = 0;
+        const int hits = db.SearchEntries(SearchWord(state.range(1)), subjects, ids, 50, &total);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = static_cast<double>(ids.size());
@@ -321,6 +330,7 @@ void BM_Search_Raw(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_List_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_StorePolish)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Raw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_RawParsed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_RawNoIndex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

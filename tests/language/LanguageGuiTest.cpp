@@ -4,12 +4,19 @@
 #include "AppTest.h"
 #include "GuiTestSupport.h"
 
+#include "TempDir.h"
 #include "app/QuorvelApp.h"
 #include "dialogs/QuorvelAboutDialog.h"
+#include "dialogs/QuorvelSearchDialog.h"
+#include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTextCtrl.h"
+#include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/button.h>
+#include <wx/fdrepdlg.h>
 #include <wx/choicdlg.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -17,6 +24,9 @@
 #include <wx/translation.h>
 
 #include <cstdlib>
+
+#define GDK_DISABLE_DEPRECATION_WARNINGS
+#include <gtk/gtk.h>
 
 namespace {
 const int kPolish = 0;
@@ -118,7 +128,71 @@ protected:
     {
         Seed([value](QuorvelConfig& config) { config.SetInt(INT_LANGUAGE, value); });
     }
+    /// Starts in a language on a notepad holding notes with these titles.
+    QuorvelFrame* StartOnNotepad(int language, const std::vector<const char*>& titles)
+    {
+        const std::string path = m_dir.File("notes.dry");
+        {
+            NotepadDb db;
+            EXPECT_TRUE(db.Open(path) && db.CreateTables());
+            int id = 0;
+            for (const char* title : titles)
+            {
+                Entry e;
+                e.id = "id" + std::to_string(id++);
+                e.subject = title;
+                e.text = "text of " + e.subject;
+                e.category = "0";
+                EXPECT_TRUE(db.SetEntry(e));
+            }
+        }
+        SeedLanguage(language);
+        return StartWith(path);
+    }
+    std::vector<std::string> TreeTitles()
+    {
+        std::vector<std::string> titles;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = Tree()->GetFirstChild(Tree()->GetRootItem(), cookie); item.IsOk();
+             item = Tree()->GetNextChild(Tree()->GetRootItem(), cookie))
+            titles.push_back(Tree()->GetItemText(item).utf8_string());
+        return titles;
+    }
+
+    TempDir m_dir;
 };
+
+// The label GTK gives one of its stock buttons now.
+std::string GtkStockLabel(const char* stockId)
+{
+    GtkStockItem item;
+    return gtk_stock_lookup(stockId, &item) ? std::string(item.label) : std::string("<none>");
+}
+
+wxString ButtonText(wxWindow* dialog, int id)
+{
+    auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
+    return button ? button->GetLabelText() : wxString("<missing>");
+}
+
+/// Every label of a window's children (buttons, static texts, check boxes).
+std::vector<wxString> LabelsOf(wxWindow* window)
+{
+    std::vector<wxString> labels;
+    for (wxWindow* child : window->GetChildren())
+    {
+        labels.push_back(wxStripMenuCodes(child->GetLabel()));
+        for (const wxString& inner : LabelsOf(child))
+            labels.push_back(inner);
+    }
+    return labels;
+}
+
+bool HasLabel(wxWindow* window, const wxString& label)
+{
+    const std::vector<wxString> labels = LabelsOf(window);
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
 }
 
 TEST_F(LanguageTest, PolishAtStartTranslatesMenusAndMessagesWithoutASystemLocale)
@@ -261,4 +335,86 @@ TEST_F(LanguageTest, UnknownStoredValuesFallBackToEnglish)
         EXPECT_EQ(StoredLanguage(), kEnglish) << "the setting is mended";
         Stop();
     }
+}
+
+TEST_F(LanguageTest, PolishInterfaceTranslatesTheToolkitsOwnButtonsAndDialogs)
+{
+    StartOnNotepad(kPolish, {"Notatka"});
+    wxTEST_DIALOG(Command(ID_SEARCH), ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog* dialog) {
+                      EXPECT_EQ(ButtonText(dialog, wxID_OK), "OK");
+                      EXPECT_EQ(ButtonText(dialog, wxID_CANCEL), "Anuluj");
+                      return static_cast<int>(wxID_CANCEL);
+                  }));
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+                      // wxGTK hands GTK its stock buttons, labelled by GTK.
+                      EXPECT_EQ(box->GetYesLabel(), "gtk-yes");
+                      EXPECT_EQ(GtkStockLabel("gtk-yes"), "_Tak");
+                      EXPECT_EQ(GtkStockLabel("gtk-no"), "_Nie");
+                      return static_cast<int>(wxID_NO);
+                  }));
+
+    // The modeless find and replace dialog of the editor.
+    Command(ID_REPLACE);
+    wxFindReplaceDialog* find = Editor()->GetFindDialog();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(HasLabel(find, wxString::FromUTF8("Zastąp przez:")));
+    EXPECT_TRUE(HasLabel(find, wxString::FromUTF8("Zastąp wszystko")));
+    EXPECT_TRUE(HasLabel(find, wxString::FromUTF8("Uwzględniaj wielkość liter")));
+    EXPECT_TRUE(HasLabel(find, wxString::FromUTF8("Znajdź")));
+    // No label narrower than its text.
+    for (wxWindow* child : find->GetChildren())
+    {
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+        {
+            EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << label->GetLabel();
+        }
+    }
+    Command(ID_REPLACE);
+
+    // The wizard's buttons come from the same catalog.
+    EXPECT_EQ(wxGetTranslation("&Next >"), "&Dalej >");
+    EXPECT_EQ(wxGetTranslation("< &Back"), "< &Wstecz");
+}
+
+TEST_F(LanguageTest, EnglishInterfaceKeepsTheToolkitsEnglishTexts)
+{
+    StartOnNotepad(kEnglish, {"Note"});
+    wxTEST_DIALOG(Command(ID_SEARCH), ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog* dialog) {
+                      EXPECT_EQ(ButtonText(dialog, wxID_CANCEL), "Cancel");
+                      return static_cast<int>(wxID_CANCEL);
+                  }));
+    EXPECT_EQ(GtkStockLabel("gtk-yes"), "_Yes");
+    EXPECT_EQ(GtkStockLabel("gtk-cancel"), "_Cancel");
+    Command(ID_REPLACE);
+    ASSERT_NE(Editor()->GetFindDialog(), nullptr);
+    EXPECT_TRUE(HasLabel(Editor()->GetFindDialog(), "Replace with:"));
+    Command(ID_REPLACE);
+}
+
+TEST_F(LanguageTest, LanguageDialogPreselectsTheLanguageInUse)
+{
+    SeedLanguage(kEnglish);
+    Start();
+    int preselected = -2;
+    auto answer = [&preselected](int row) {
+        return ExpectDialog<wxSingleChoiceDialog>([&preselected, row](wxSingleChoiceDialog* dialog) {
+            preselected = dialog->GetSelection();
+            dialog->SetSelection(row);
+            return static_cast<int>(wxID_OK);
+        });
+    };
+    wxTEST_DIALOG(Command(ID_LANGUAGE), answer(kPolish));
+    EXPECT_EQ(preselected, kEnglish);
+    wxTEST_DIALOG(Command(ID_LANGUAGE), answer(kPolish));
+    EXPECT_EQ(preselected, kPolish);
+}
+
+TEST_F(LanguageTest, NotesAreListedInTheAlphabeticalOrderOfTheInterfaceLanguage)
+{
+    StartOnNotepad(kPolish, {"Zażółć", "Ćwiczenia", "Cyrk", "apple", "Łódź", "Lupa"});
+    EXPECT_EQ(TreeTitles(), (std::vector<std::string>{"apple", "Cyrk", "Ćwiczenia", "Lupa", "Łódź", "Zażółć"}));
+
+    // Switching the language lists the notes again in the new order.
+    wxTEST_DIALOG(Command(ID_LANGUAGE), AnswerChooser(kEnglish));
+    EXPECT_EQ(TreeTitles(), (std::vector<std::string>{"apple", "Ćwiczenia", "Cyrk", "Łódź", "Lupa", "Zażółć"}));
 }

@@ -9,6 +9,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 
 #include <set>
 
@@ -46,23 +47,29 @@ struct Offered
     std::vector<wxString> ids;
 };
 
+// Records what the chooser offers and picks the item whose id is wanted.
+int AnswerChooser(wxSingleChoiceDialog* d, Offered& offered, const wxString& wanted, int answer)
+{
+    EXPECT_EQ(d->GetTitle(), "Results");
+    wxListBox* list = ListOf(d);
+    EXPECT_NE(list, nullptr);
+    if (!list)
+        return wxID_CANCEL;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+    {
+        offered.titles.push_back(list->GetString(i));
+        offered.ids.push_back(*static_cast<wxString*>(list->GetClientData(i)));
+        if (offered.ids.back() == wanted)
+            d->SetSelection(static_cast<int>(i));
+    }
+    return answer;
+}
+
 // Answers the chooser: records what it offers and picks the item whose id is wanted.
 ExpectDialog<wxSingleChoiceDialog> Choose(Offered& offered, const wxString& wanted, int answer = wxID_OK)
 {
     return ExpectDialog<wxSingleChoiceDialog>([&offered, wanted, answer](wxSingleChoiceDialog* d) -> int {
-        EXPECT_EQ(d->GetTitle(), "Results");
-        wxListBox* list = ListOf(d);
-        EXPECT_NE(list, nullptr);
-        if (!list)
-            return wxID_CANCEL;
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-        {
-            offered.titles.push_back(list->GetString(i));
-            offered.ids.push_back(*static_cast<wxString*>(list->GetClientData(i)));
-            if (offered.ids.back() == wanted)
-                d->SetSelection(static_cast<int>(i));
-        }
-        return answer;
+        return AnswerChooser(d, offered, wanted, answer);
     });
 }
 }
@@ -91,13 +98,95 @@ TEST_F(NoteCommandsTest, SearchSavesTheCurrentNoteFirst)
     EXPECT_EQ(Editor()->GetStringSelection(), "cream");
 }
 
-TEST_F(NoteCommandsTest, SearchWithoutHitsChangesNothing)
+TEST_F(NoteCommandsTest, SearchWithoutHitsSaysSoInTheStatusLineAndChangesNothing)
 {
     StartWith(kNotes);
-    // No chooser and no message: the safety net fails on any other dialog.
+    // No chooser and no message box: the safety net fails on any other dialog.
     wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("durian"));
+    EXPECT_EQ(StatusText(0), "No note contains \"durian\".");
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
     EXPECT_EQ(Panel()->GetText(), "an apple pie");
+}
+
+TEST_F(NoteCommandsTest, SearchIgnoresTheCaseOfEveryAlphabetAndSearchesTitles)
+{
+    StartWith({{"aaaaaaa", "Apple", "an apple pie", "1"},
+               {"ppppppp", "Spotkanie", "Rozmowa z Żanetą o budżecie", "1"},
+               {"ggggggg", "ΟΔΟΙΠΟΡΙΚΟ", "nothing Greek in here", "1"}});
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor(wxString::FromUTF8("ŻANETĄ")));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "ppppppp");
+    EXPECT_EQ(Editor()->GetStringSelection(), wxString::FromUTF8("Żanetą"));
+
+    // Found by its title only: the note opens, nothing in its text to select.
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor(wxString::FromUTF8("οδοιπορικο")));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "ggggggg");
+    EXPECT_EQ(Editor()->GetStringSelection(), "");
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 0);
+}
+
+TEST_F(NoteCommandsTest, MatchAtTheVeryStartIsSelected)
+{
+    StartWith(kNotes);
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("A CHERRY"));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "ccccccc");
+    long from = -1, to = -1;
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 8);
+}
+
+TEST_F(NoteCommandsTest, MatchFarDownALongNoteIsScrolledIntoView)
+{
+    wxString text;
+    for (int line = 0; line < 400; ++line)
+        text += wxString::Format("line %d of a long note\n", line);
+    text += wxString::FromUTF8("here is the Żółw we look for\n");
+    for (int line = 0; line < 50; ++line)
+        text += "more text\n";
+    StartWith({{"aaaaaaa", "Apple", "an apple pie", "1"}, {"lllllll", "Long", text.utf8_string(), "1"}});
+
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor(wxString::FromUTF8("żółw")));
+    ASSERT_EQ(m_frame->GetCurrentEntry().id, "lllllll");
+    EXPECT_EQ(Editor()->GetStringSelection(), wxString::FromUTF8("Żółw"));
+    long from = -1, to = -1;
+    Editor()->GetSelection(&from, &to);
+    EXPECT_EQ(from, static_cast<long>(text.find(wxString::FromUTF8("Żółw"))));
+
+    // GTK lays the text out and scrolls on idle: give it a moment, as a person would.
+    const wxSize client = Editor()->GetClientSize();
+    wxPoint at = Editor()->PositionToCoords(from);
+    for (int i = 0; i < 200 && (at.y < 0 || at.y >= client.y); ++i)
+    {
+        YieldForEvents();
+        wxMilliSleep(10);
+        at = Editor()->PositionToCoords(from);
+    }
+    EXPECT_GE(at.y, 0) << "match above the visible part";
+    EXPECT_LT(at.y, client.y) << "match below the visible part";
+}
+
+TEST_F(NoteCommandsTest, MoreThanFiftyHitsAreCountedAndTheFirstFiftyListed)
+{
+    std::vector<SeedNote> notes;
+    for (int i = 0; i < 73; ++i)
+        notes.push_back({wxString::Format("id%03d", i).utf8_string(), wxString::Format("Kiwi %03d", i).utf8_string(),
+                         "a kiwi", "1"});
+    StartWith(notes);
+    Offered offered;
+    wxString prompt;
+    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("KIWI"),
+                  ExpectDialog<wxSingleChoiceDialog>([&](wxSingleChoiceDialog* d) {
+                      for (wxWindow* child : d->GetChildren())
+                          if (auto* text = dynamic_cast<wxStaticText*>(child))
+                              prompt += text->GetLabel() + "\n";
+                      return AnswerChooser(d, offered, "id049", wxID_OK);
+                  }));
+    EXPECT_TRUE(prompt.Contains("73 notes found, the first 50 are listed.")) << prompt;
+    EXPECT_TRUE(prompt.Contains("Choose note:")) << prompt;
+    ASSERT_EQ(offered.titles.size(), 50u);
+    EXPECT_EQ(offered.titles.front(), "Kiwi 000");
+    EXPECT_EQ(offered.titles.back(), "Kiwi 049");
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "id049");
 }
 
 TEST_F(NoteCommandsTest, SearchCancelledDoesNotSearch)

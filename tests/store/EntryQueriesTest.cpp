@@ -255,10 +255,136 @@ TEST_F(EntryQueriesTest, SearchIgnoresDeletedNotesAndHonoursMax)
     EXPECT_EQ(ids.size(), 3u);
     EXPECT_EQ(m_db.SearchEntries("platypus", subjects, ids, NotepadDb::NO_LIMIT), 5);
     EXPECT_EQ(m_db.SearchEntries("ŻÓŁW", subjects, ids, 50), 5);
-    EXPECT_EQ(m_db.SearchEntries("żółw", subjects, ids, 50), 0); // LIKE folds ASCII only
+    EXPECT_EQ(m_db.SearchEntries("żółw", subjects, ids, 50), 5);
     EXPECT_EQ(m_db.SearchEntries("50%", subjects, ids, 50), 5);
     EXPECT_EQ(m_db.SearchEntries("' OR 1=1 --", subjects, ids, 50), 0);
     EXPECT_EQ(m_db.SearchEntries("", subjects, ids, 50), 6); // every live note
+}
+
+// Letters of every alphabet match regardless of case, in titles and texts.
+TEST_F(EntryQueriesTest, SearchFoldsCaseOfEveryAlphabetInTitlesAndTexts)
+{
+    ASSERT_TRUE(m_db.SetEntry(MakeEntry("pl-text", "Spotkanie", "Rozmowa z Żanetą o ĘLEMENTACH")));
+    ASSERT_TRUE(m_db.SetEntry(MakeEntry("pl-title", "ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "nic")));
+    ASSERT_TRUE(m_db.SetEntry(MakeEntry("de", "Reise", "Die STRASSE nach Österreich")));
+    ASSERT_TRUE(m_db.SetEntry(MakeEntry("el", "ΟΔΟΙΠΟΡΙΚΟ", "Ένας δρόμος ΣΤΗΝ ΑΘΗΝΑ")));
+    ASSERT_TRUE(m_db.SetEntry(MakeEntry("en", "Groceries", "Milk, BREAD and eggs")));
+
+    struct Case
+    {
+        const char* search;
+        std::vector<std::string> ids; // sorted
+    };
+    const Case cases[] = {
+        {"żaneta", {}},                    // "Żanetą" has ą, not a
+        {"żanetą", {"pl-text"}},           // text hit, Ż against ż
+        {"ŻANETĄ", {"pl-text"}},
+        {"ęlementach", {"pl-text"}},       // Ę against ę
+        {"zażółć gęślą", {"pl-title"}},    // title hit
+        {"jaźń", {"pl-title"}},
+        {"straße", {"de"}},                // ß folds to ss
+        {"österreich", {"de"}},
+        {"ÖSTERREICH", {"de"}},
+        {"στην αθηνα", {"el"}},            // Greek, final sigma included
+        {"οδοιπορικο", {"el"}},            // title hit
+        {"ΈΝΑΣ", {"el"}},
+        {"bread AND", {"en"}},             // ASCII
+        {"MILK", {"en"}},
+        {"groceries", {"en"}},
+        {"nowhere", {}},                   // none
+        {"a%d", {}},                       // no wildcards any more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        std::vector<std::string> subjects, ids;
+        int total = -1;
+        ASSERT_EQ(m_db.SearchEntries(c.search, subjects, ids, 50, &total),
+                  static_cast<int>(c.ids.size()));
+        EXPECT_EQ(total, static_cast<int>(c.ids.size()));
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
+// Every hit is counted even when only the first max are handed back, and those
+// are the first in title order.
+TEST_F(EntryQueriesTest, SearchCountsAllHitsAndReturnsTheFirstByTitle)
+{
+    ASSERT_TRUE(m_db.Execute("BEGIN"));
+    for (int i = 0; i < 120; ++i) {
+        char subject[16];
+        std::snprintf(subject, sizeof subject, "Note %03d", 119 - i);
+        ASSERT_TRUE(m_db.SetEntry(MakeEntry("id" + std::to_string(i), subject, "kiwi")));
+    }
+    ASSERT_TRUE(m_db.Execute("COMMIT"));
+    std::vector<std::string> subjects, ids;
+    int total = 0;
+    ASSERT_EQ(m_db.SearchEntries("KIWI", subjects, ids, 50, &total), 50);
+    EXPECT_EQ(total, 120);
+    ASSERT_EQ(subjects.size(), 50u);
+    EXPECT_EQ(subjects.front(), "Note 000");
+    EXPECT_EQ(subjects.back(), "Note 049");
+    EXPECT_EQ(ids.front(), "id119");
+}
+
+class TitleOrderTest : public NotepadTest
+{
+protected:
+    void SetUp() override
+    {
+        NotepadTest::SetUp();
+        for (const char* title : {"Zażółć", "Ćwiczenia", "Cyrk", "Dom", "apple", "Łódź", "Lupa", "Zebra", "Óda", "Osa"})
+            ASSERT_TRUE(m_db.SetEntry(MakeEntry(std::string("id-") + title, title, "owoc")));
+    }
+    void TearDown() override { NotepadDb::SetTitleOrder(""); }
+
+    std::vector<std::string> Listed()
+    {
+        std::vector<Entry> list;
+        EXPECT_EQ(m_db.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, list, NotepadDb::NO_LIMIT), 10);
+        std::vector<std::string> titles;
+        for (const Entry& e : list)
+            titles.push_back(e.subject);
+        return titles;
+    }
+    std::vector<std::string> Found()
+    {
+        std::vector<std::string> subjects, ids;
+        EXPECT_EQ(m_db.SearchEntries("OWOC", subjects, ids, 50), 10);
+        return subjects;
+    }
+};
+
+TEST_F(TitleOrderTest, EachLanguageListsAndFindsInItsOwnAlphabeticalOrder)
+{
+    struct Case
+    {
+        const char* locale;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        // Ć, Ł and Ó are letters of their own, after C, L and O.
+        {"pl", {"apple", "Cyrk", "Ćwiczenia", "Dom", "Lupa", "Łódź", "Osa", "Óda", "Zażółć", "Zebra"}},
+        // Accents only break ties; case does not come first.
+        {"en", {"apple", "Ćwiczenia", "Cyrk", "Dom", "Łódź", "Lupa", "Óda", "Osa", "Zażółć", "Zebra"}},
+        // No language: SQLite's byte order, capitals and then anything beyond ASCII.
+        {"", {"Cyrk", "Dom", "Lupa", "Osa", "Zażółć", "Zebra", "apple", "Óda", "Ćwiczenia", "Łódź"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        NotepadDb::SetTitleOrder(c.locale);
+        EXPECT_EQ(Listed(), c.order);
+        EXPECT_EQ(Found(), c.order);
+    }
+}
+
+TEST_F(TitleOrderTest, TheFirstMaxNotesAreTheFirstInTheLanguagesOrder)
+{
+    NotepadDb::SetTitleOrder("pl");
+    std::vector<Entry> list;
+    ASSERT_EQ(m_db.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, list, 3), 3);
+    EXPECT_EQ(list[2].subject, "Ćwiczenia");
+    EXPECT_EQ(list[2].id, "id-Ćwiczenia");
 }
 
 } // namespace
