@@ -115,13 +115,24 @@ void QuorvelConfig::Reload(bool always)
 template <typename T>
 void QuorvelConfig::Store(const char* key, const T& value)
 {
+    ChangeKeys([&](wxConfigBase& file) { file.Write(key, value); });
+}
+
+void QuorvelConfig::ChangeKeys(const std::function<void(wxConfigBase&)>& change)
+{
     SettingsLock lock(m_userFile);
     // What other copies of the program stored meanwhile is read first, so
     // writing the whole file back keeps their keys.
     Reload(true);
-    m_file->Write(key, value);
+    change(*m_file);
     m_file->Flush();
     m_fileStamp = FileStamp(m_userFile);
+}
+
+bool QuorvelConfig::ReadKey(const wxString& key, wxString& value)
+{
+    Reload(false);
+    return m_file->Read(key, &value);
 }
 
 wxString QuorvelConfig::DefaultUserFile()

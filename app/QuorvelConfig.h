@@ -2,6 +2,7 @@
 
 #include <wx/fileconf.h>
 
+#include <functional>
 #include <memory>
 #include <wx/string.h>
 
@@ -64,6 +65,13 @@ public:
     void SetString(StringSetting index, const wxString& value);
 
     wxString GetBoolDescription(BoolSetting index) const;
+
+    /// A key outside the table (lists kept under a group of their own);
+    /// false when it is not stored.
+    bool ReadKey(const wxString& key, wxString& value);
+    /// Changes keys outside the table in one write, merged with what other
+    /// running copies stored, as every set is.
+    void ChangeKeys(const std::function<void(wxConfigBase&)>& change);
 
     static wxString DefaultUserFile();
     static wxString DefaultGlobalFile();

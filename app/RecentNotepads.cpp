@@ -1,5 +1,7 @@
 #include "app/RecentNotepads.h"
 
+#include "app/QuorvelConfig.h"
+
 #include <wx/config.h>
 #include <wx/filefn.h>
 
@@ -12,14 +14,14 @@ wxString Key(size_t index)
 }
 }
 
-RecentNotepads::RecentNotepads(wxConfigBase& config) : m_config(config)
+RecentNotepads::RecentNotepads(QuorvelConfig& config) : m_config(config)
 {
     const size_t before = [&] {
         size_t count = 0;
         for (size_t i = 0; i < kMax; ++i)
         {
             wxString path;
-            if (!m_config.Read(Key(i), &path) || path.empty())
+            if (!m_config.ReadKey(Key(i), path) || path.empty())
                 continue;
             ++count;
             if (wxFileExists(path) && std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end())
@@ -50,12 +52,13 @@ void RecentNotepads::Remove(const wxString& path)
 
 void RecentNotepads::Save()
 {
-    for (size_t i = 0; i < kMax; ++i)
-    {
-        if (i < m_paths.size())
-            m_config.Write(Key(i), m_paths[i]);
-        else
-            m_config.DeleteEntry(Key(i), false);
-    }
-    m_config.Flush();
+    m_config.ChangeKeys([this](wxConfigBase& file) {
+        for (size_t i = 0; i < kMax; ++i)
+        {
+            if (i < m_paths.size())
+                file.Write(Key(i), m_paths[i]);
+            else
+                file.DeleteEntry(Key(i), false);
+        }
+    });
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class wxConfigBase;
+class QuorvelConfig;
 
 /// The notepads used last, newest first, kept in the settings under
 /// "RecentNotepads". Files that no longer exist are dropped when read.
@@ -13,7 +13,7 @@ class RecentNotepads
 public:
     static constexpr size_t kMax = 5;
 
-    explicit RecentNotepads(wxConfigBase& config);
+    explicit RecentNotepads(QuorvelConfig& config);
 
     const std::vector<wxString>& Paths() const { return m_paths; }
     /// Puts path first (once), keeps kMax, stores the list.
@@ -23,6 +23,6 @@ public:
 private:
     void Save();
 
-    wxConfigBase& m_config;
+    QuorvelConfig& m_config;
     std::vector<wxString> m_paths;
 };

@@ -1,5 +1,6 @@
 // The recent notepads kept in the settings.
 #include "TempDir.h"
+#include "app/QuorvelConfig.h"
 #include "app/RecentNotepads.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST(RecentNotepadsTest, NewestFirstAtMostFiveEachOnceAndKeptInTheSettings)
     for (int i = 0; i < 7; ++i)
         files.push_back(MakeFile(dir, "n" + std::to_string(i) + " ż.dry"));
     {
-        wxFileConfig config("t", "", settings, "", wxCONFIG_USE_LOCAL_FILE);
+        QuorvelConfig config(settings, wxString::FromUTF8(dir.File("global.conf")));
         RecentNotepads recent(config);
         EXPECT_TRUE(recent.Paths().empty());
         for (const wxString& file : files)
@@ -33,7 +34,7 @@ TEST(RecentNotepadsTest, NewestFirstAtMostFiveEachOnceAndKeptInTheSettings)
     }
     // Read back from the file; a notepad deleted meanwhile is dropped.
     ASSERT_TRUE(wxRemoveFile(files[5]));
-    wxFileConfig config("t", "", settings, "", wxCONFIG_USE_LOCAL_FILE);
+    QuorvelConfig config(settings, wxString::FromUTF8(dir.File("global.conf")));
     RecentNotepads recent(config);
     EXPECT_EQ(recent.Paths(), (std::vector<wxString>{files[3], files[6], files[4], files[2]}));
     recent.Remove(files[6]);

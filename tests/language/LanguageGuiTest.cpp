@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 
 #include "TempDir.h"
+#include "TreeDriver.h"
 #include "app/QuorvelApp.h"
 #include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
@@ -152,10 +153,8 @@ protected:
     std::vector<std::string> TreeTitles()
     {
         std::vector<std::string> titles;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = Tree()->GetFirstChild(Tree()->GetRootItem(), cookie); item.IsOk();
-             item = Tree()->GetNextChild(Tree()->GetRootItem(), cookie))
-            titles.push_back(Tree()->GetItemText(item).utf8_string());
+        for (const wxString& label : TreeLabels(Tree()))
+            titles.push_back(label.utf8_string());
         return titles;
     }
 
