@@ -16,6 +16,7 @@ enum BoolSetting
 enum IntSetting
 {
     INT_LANGUAGE,
+    INT_SYNC_TRANSFERS,
     INT_SETTING_COUNT
 };
 

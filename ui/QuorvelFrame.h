@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <string>
 
 class FrameAutosave;
 class FrameSyncUserInterface;
@@ -90,6 +91,10 @@ private:
 
     // New notepad, synchronisation, account and preferences (FrameSyncCommands.cpp).
     void CreateSynchronizer();
+    /// One run (the windows wait but repaint); afterwards the editor and the
+    /// tree show what the notepad holds. True as Synchronize.
+    bool RunSynchronization(bool interactive);
+    void ShowSyncChanges();
     void BindSyncCommands();
     void OnNewNotepad(wxCommandEvent& event);
     void OnSynchronize(wxCommandEvent& event);
@@ -115,6 +120,9 @@ private:
     QuorvelToolBar* m_toolBar = nullptr;
     std::unique_ptr<FrameSyncUserInterface> m_syncUi;
     std::unique_ptr<Synchronizer> m_synchronizer;
+    std::string m_syncUrl;
+    bool m_constructed = false;
+    bool m_syncPending = false;
     std::unique_ptr<FrameAutosave> m_autosave;
     wxAuiManager m_auiManager;
     wxLocale* m_locale = nullptr;
