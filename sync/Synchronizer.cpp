@@ -411,8 +411,10 @@ void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entr
         byId.emplace(notes[i].id, i);
 
     // Changed since the last complete run; never true when that is unknown,
-    // so the plain rule applies alone.
-    auto changedSince = [this](long long ms) { return m_lastCompleteKnown && ms > m_lastCompleteMs; };
+    // so the plain rule applies alone. Times have whole seconds: a change in
+    // the very second the last run started counts as later, at worst a copy
+    // too many, never an edit lost.
+    auto changedSince = [this](long long ms) { return m_lastCompleteKnown && ms >= m_lastCompleteMs; };
 
     for (const NoteListItem& item : ReadNoteList(noteList))
     {

@@ -96,7 +96,7 @@ bool FrameSyncUserInterface::Progress(const wxString& text, int done, int total)
         m_frame->SetStatusText(text, 0);
     }
     // Repaints, timers and the Cancel button; the windows are disabled.
-    wxTheApp->Yield(true);
+    wxTheApp->Yield(false);
     if (m_progress && m_progress->WasCancelled())
         m_cancelled = true;
     return !m_cancelled;

@@ -325,12 +325,12 @@ TEST_F(SyncFrameTest, SynchronizeShowsTheRunTimeInTheStatusLine)
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), wxString::FromUTF8(synch));
 }
 
-TEST_F(SyncFrameTest, SynchronizeWithAnUnreachableServerSaysSoOnce)
+TEST_F(SyncFrameTest, SynchronizeWithAnUnreachableServerTriesAndSaysSoEveryTime)
 {
     StartWith(MakeNotepad(m_dir.File("u.dry"), "ala", "kot123", false));
     wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage("Error connecting to server.", "Synchronization"));
-    // The server is now known to be unreachable: the next run ends at once.
-    Command(wxID_SAVE);
+    // A person asking always gets a real attempt, however the last one went.
+    wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage("Error connecting to server.", "Synchronization"));
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), "");
 }
 
