@@ -623,3 +623,118 @@ TEST_F(SynchronizerTest, BusyWindowSpansTheRunFromTheListOn)
 }
 
 } // namespace
+
+namespace {
+
+class SynchronizerTransfers : public SynchronizerTest
+{
+protected:
+    /// notes notes on the server only, newer than anything local.
+    void ServerHolds(int notes)
+    {
+        for (int i = 0; i < notes; ++i)
+            m_remote->Put("s" + std::to_string(100 + i), kNewer, "0", "T" + std::to_string(i),
+                          "zdalna " + std::to_string(i));
+    }
+};
+
+TEST_F(SynchronizerTransfers, SeveralInFlightGiveTheSameNotepadAsOneAtATime)
+{
+    ServerHolds(60);
+    C().Put("mine", "Moja", "lokalna", kNewer);
+    Synchronizer parallel(&C().db, &Ui(), [this] { return MakeTestClient(m_server->BaseUrl()); }, 4, "");
+
+    EXPECT_TRUE(parallel.Synchronize(true));
+
+    EXPECT_EQ(parallel.LastReport().downloaded, 60);
+    EXPECT_EQ(parallel.LastReport().uploaded, 1);
+    const auto live = C().LiveNotes();
+    ASSERT_EQ(live.size(), 61u);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(live.at("s" + std::to_string(100 + i)), "T" + std::to_string(i) + "\nzdalna " + std::to_string(i));
+    EXPECT_EQ(m_remote->Notes().at("mine").content, "lokalna");
+}
+
+TEST_F(SynchronizerTransfers, CancelKeepsWhatWasStoredAndTheNextRunFinishesTheRest)
+{
+    ServerHolds(40);
+    // Cancel during the downloads: after the version check, the list and a
+    // few notes.
+    Ui().cancelAtProgress = 5;
+
+    EXPECT_FALSE(C().Run(true));
+
+    const SyncReport report = C().synchronizer->LastReport();
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_FALSE(report.reachedEnd);
+    EXPECT_LT(report.downloaded, 40);
+    // Whatever was stored is committed: another connection sees it whole.
+    NotepadDb other;
+    ASSERT_TRUE(other.Open(m_dir.File("notes1.dry")));
+    std::vector<Entry> rows;
+    ASSERT_EQ(other.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, rows, NotepadDb::NO_LIMIT), report.downloaded);
+    EXPECT_TRUE(Ui().messages.empty());
+    ASSERT_FALSE(Ui().statuses.empty());
+    EXPECT_EQ(Ui().statuses.back(), "Synchronization cancelled; the next synchronisation finishes the rest.");
+    EXPECT_EQ(Ui().busyDepth, 0);
+
+    Ui().cancelAtProgress = -1;
+    EXPECT_TRUE(C().Run(true));
+    EXPECT_EQ(C().synchronizer->LastReport().downloaded, 40 - report.downloaded);
+    EXPECT_EQ(C().LiveNotes().size(), 40u);
+}
+
+TEST_F(SynchronizerTransfers, ProgressCountsTheNotesOfEachStage)
+{
+    ServerHolds(3);
+    C().Put("up1", "U1", "a", kNewer);
+    C().Put("up2", "U2", "b", kNewer);
+
+    EXPECT_TRUE(C().Run(true));
+
+    std::vector<wxString> seen;
+    for (const wxString& text : Ui().progressTexts)
+        if (text.StartsWith("Downloading") || text.StartsWith("Uploading"))
+            seen.push_back(text);
+    auto sawMatching = [&seen](const char* pattern) {
+        return std::any_of(seen.begin(), seen.end(), [pattern](const wxString& t) { return t.Matches(pattern); });
+    };
+    EXPECT_TRUE(sawMatching("Downloading ? of 3 notes"));
+    EXPECT_TRUE(sawMatching("Uploading ? of 2 notes"));
+    EXPECT_EQ(Ui().progressTexts.front(), "Connecting to the server...");
+}
+
+TEST_F(SynchronizerTransfers, ConflictCopiesNeedAKnownCompleteRun)
+{
+    // Without a complete run before, the plain rule decides alone.
+    C().Put("n1", "Wspólna", "tu", TimeText(10));
+    m_remote->Put("n1", TimeText(20), "0", "Wspólna", "tam");
+    EXPECT_TRUE(C().Run());
+    EXPECT_EQ(C().LiveNotes().size(), 1u);
+    EXPECT_EQ(C().Get("n1")->text, "tam");
+
+    // After it, both sides change: the later wins, the other is kept and sent.
+    m_clock.Advance(60);
+    C().Put("n1", "Wspólna", "tu znowu", TimeText(70));
+    m_remote->Put("n1", TimeText(65), "0", "Wspólna", "tam znowu");
+    m_clock.Advance(60);
+    EXPECT_TRUE(C().Run());
+    EXPECT_EQ(C().synchronizer->LastReport().conflicts, 1);
+    const auto live = C().LiveNotes();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live.at("n1"), "Wspólna\ntu znowu");
+    const auto remote = m_remote->Notes();
+    ASSERT_EQ(remote.size(), 2u);
+    EXPECT_EQ(remote.at("n1").content, "tu znowu");
+    for (const auto& [id, note] : remote)
+        if (id != "n1")
+        {
+            EXPECT_EQ(note.content, "tam znowu");
+            EXPECT_EQ(note.title.rfind("Wspólna (conflict ", 0), 0u) << note.title;
+            EXPECT_EQ(live.at(id), note.title + "\ntam znowu");
+        }
+    // A notepad the other programs know still reads: only an extra table.
+    EXPECT_TRUE(C().db.Execute("SELECT id, subject, text FROM entries"));
+}
+
+} // namespace
