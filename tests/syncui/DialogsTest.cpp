@@ -18,7 +18,9 @@
 #include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
+#include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -341,6 +343,40 @@ TEST_F(PreferencesTest, EveryClickIsStoredAtOnce)
     // The settings not shown are never touched.
     EXPECT_TRUE(Stored(BOOL_SAVE_ON_CLOSE));
     EXPECT_TRUE(Stored(BOOL_FIRST_RUN));
+}
+
+TEST_F(PreferencesTest, TheServiceAddressIsShownWarnedAboutAndStoredOnlyWhenValid)
+{
+    m_config->SetString(STRING_SERVICE_URL, "https://sync.brindlet.example");
+    QuorvelPreferencesDialog dialog(nullptr);
+    QuorvelPreferencesPanel* panel = dialog.GetPanel();
+    wxTextCtrl* field = panel->GetAddressField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetValue(), "https://sync.brindlet.example");
+    EXPECT_FALSE(panel->GetAddressWarning()->IsShown());
+    auto pressOk = [&dialog] {
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+    };
+
+    // A plain address to another machine is warned about.
+    field->SetValue("http://notes.example.org/");
+    EXPECT_TRUE(panel->GetAddressWarning()->IsShown());
+    field->SetValue("http://127.0.0.1:8080");
+    EXPECT_FALSE(panel->GetAddressWarning()->IsShown());
+
+    // Not an address: said so, nothing stored.
+    field->SetValue("sync.brindlet.example");
+    wxTEST_DIALOG(pressOk(), wxExpectModal<wxMessageDialog>(wxOK));
+    QuorvelConfig reader(m_dir.File("user.conf"), m_dir.File("global.conf"));
+    EXPECT_EQ(reader.GetString(STRING_SERVICE_URL), "https://sync.brindlet.example");
+
+    field->SetValue(" http://notes.example.org/ ");
+    pressOk();
+    QuorvelConfig after(m_dir.File("user.conf"), m_dir.File("global.conf"));
+    EXPECT_EQ(after.GetString(STRING_SERVICE_URL), "http://notes.example.org");
 }
 
 TEST_F(PreferencesTest, WithoutSettingsThePanelIsEmpty)
