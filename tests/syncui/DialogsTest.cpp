@@ -15,6 +15,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/frame.h>
@@ -105,6 +106,41 @@ TEST(AuthPanel, TypingKeepsLettersAndDigitsUpToFortyThreeCharacters)
         YieldForEvents();
         EXPECT_EQ(field->GetValue(), wxString(43, 'q'));
     }
+}
+
+TEST(AuthPanel, APastedPasswordWithOtherCharactersIsRefusedWithoutQuotingIt)
+{
+    wxFrame frame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(400, 200));
+    auto* panel = new QuorvelAuthPanel(&frame);
+    frame.Show();
+    YieldForEvents();
+    wxTextCtrl* field = panel->GetPasswordField();
+    field->SetFocus();
+    YieldForEvents();
+
+    const wxString secret = wxString::FromUTF8("tajne hasło!");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(secret));
+    wxTheClipboard->Close();
+    auto neutral = [secret](wxMessageDialog* box) {
+        EXPECT_EQ(box->GetMessage(), "The password may contain only letters and digits.");
+        EXPECT_EQ(box->GetMessage().Find(secret), wxNOT_FOUND);
+        return int(wxID_OK);
+    };
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator keys;
+            keys.Char('v', wxMOD_CONTROL);
+            YieldForEvents();
+        },
+        ExpectDialog<wxMessageDialog>(neutral));
+    EXPECT_EQ(field->GetValue(), "");
+
+    // However the text got there, checking it never shows it either.
+    field->ChangeValue(secret);
+    wxTEST_DIALOG(EXPECT_FALSE(panel->Validate()), ExpectDialog<wxMessageDialog>(neutral));
+    field->ChangeValue("Tajne2haslo");
+    EXPECT_TRUE(panel->Validate());
 }
 
 TEST(AuthDialog, StartsWithTheGivenValuesAndHandsBackEdits)
