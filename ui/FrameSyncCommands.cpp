@@ -7,6 +7,7 @@
 #include "dialogs/QuorvelAuthPanel.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelPreferencesDialog.h"
+#include "dialogs/wxInfoPage.h"
 #include "sync/ServiceClient.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
@@ -41,6 +42,17 @@ bool QuorvelFrame::RunSynchronization(bool interactive)
         CreateSynchronizer();
     m_syncUi->SetInteractive(interactive);
     const bool ok = m_synchronizer->Synchronize(interactive);
+    if (!m_newAccount.empty())
+    {
+        const wxString login = m_newAccount;
+        m_newAccount.clear();
+        if (!m_synchronizer->IsServerReachable() && !m_synchronizer->LastReport().cancelled)
+            wxMessageBox(wxString::Format(_("The server cannot be reached, so the account %s does not exist yet.\n"
+                                            "It is created by the first synchronization that reaches the "
+                                            "server."),
+                                          login),
+                         _("New Notepad"), wxOK | wxICON_WARNING | wxCENTRE, this);
+    }
     if (m_synchronizer->LastReport().reachedEnd && m_db.IsOpen() && !IsBeingDeleted())
         SetStatusText(wxString::FromUTF8(m_db.GetSynch()), 2);
     ShowSyncChanges();
@@ -90,6 +102,7 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
     wxString login, password, path;
     bool remember = false;
     wizard.GetValues(login, password, remember, path);
+    const bool creatingAccount = wizard.GetInfoPage()->GetMode() == 0 && !login.empty();
 
     // The wizard offers the same default file every time: an existing
     // notepad is never replaced, at most opened as it is.
@@ -115,6 +128,10 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
     if (!login.empty() && m_db.IsOpen())
         m_db.SetAccount(login.utf8_string(), password.utf8_string(), remember);
     ShowNotepadMenuBar();
+    // The account comes to exist only once a run reaches the server: say so
+    // when the first one cannot.
+    if (creatingAccount && m_db.IsOpen())
+        m_newAccount = login;
     SynchronizeQuietly();
     ListEntries(wxString());
 }

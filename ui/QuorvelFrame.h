@@ -123,6 +123,8 @@ private:
     std::string m_syncUrl;
     bool m_constructed = false;
     bool m_syncPending = false;
+    /// A login the wizard asked to create, until the first run after it.
+    wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;
     wxAuiManager m_auiManager;
     wxLocale* m_locale = nullptr;

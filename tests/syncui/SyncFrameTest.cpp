@@ -189,7 +189,11 @@ TEST_F(SyncFrameTest, NewNotepadCreatesTheFileTablesAndAccount)
     account.password = "kot123";
     account.remember = true;
     account.path = wxString::FromUTF8(m_dir.File("new.dry"));
-    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(account));
+    // Nothing listens at the address: the account cannot be created yet.
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(account),
+                  ExpectMessage("The server cannot be reached, so the account ala does not exist yet.\n"
+                                "It is created by the first synchronization that reaches the server.",
+                                "New Notepad"));
 
     EXPECT_TRUE(wxFileExists(account.path));
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
