@@ -30,6 +30,7 @@ const SettingDescriptor<bool> kBoolDefaults[BOOL_SETTING_COUNT] = {
 const SettingDescriptor<int> kIntDefaults[INT_SETTING_COUNT] = {
     {"Language", wxTRANSLATE("Language."), 1},
     {"EditorFontSize", wxTRANSLATE("Editor font size."), 8},
+    {"SyncTransfers", wxTRANSLATE("Notes transferred at once during synchronization."), 4},
 };
 
 const char* const kStringKeys[STRING_SETTING_COUNT][3] = {

@@ -21,6 +21,7 @@ enum IntSetting
 {
     INT_LANGUAGE,
     INT_EDITOR_FONT_SIZE,
+    INT_SYNC_TRANSFERS,
     INT_SETTING_COUNT
 };
 

@@ -24,4 +24,10 @@ QuorvelPreferencesDialog::QuorvelPreferencesDialog(wxWindow* parent)
     outer->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL);
 
     SetSizerAndFit(outer);
+
+    // The boxes are stored as clicked; the address only when it is valid.
+    m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        if (m_panel->TransferDataFromWindow())
+            event.Skip();
+    });
 }

@@ -5,8 +5,8 @@
 class QuorvelPreferencesPanel;
 class wxButton;
 
-/// The "Options" dialog. Every click is already stored, so "Ok" and
-/// "Cancel" both only close it.
+/// The "Options" dialog. Every click is already stored; "Ok" also stores
+/// the web service's address, once it is a valid one.
 class QuorvelPreferencesDialog : public wxDialog
 {
 public:

@@ -2,10 +2,15 @@
 
 #include "app/QuorvelConfig.h"
 
+#include "sync/ServiceAddress.h"
+
 #include <wx/checkbox.h>
 #include <wx/fontpicker.h>
-#include <wx/stattext.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 namespace {
 // The window id of each box is the index of its setting. The label is the
@@ -35,6 +40,15 @@ QuorvelPreferencesPanel::QuorvelPreferencesPanel(wxWindow* parent)
                                       wxFNTP_FONTDESC_AS_LABEL | wxFNTP_USEFONT_FOR_LABEL);
         column->Add(m_font, 0, wxEXPAND | wxALL, 5);
         m_font->Bind(wxEVT_FONTPICKER_CHANGED, &QuorvelPreferencesPanel::OnFont, this);
+        column->Add(new wxStaticText(this, wxID_ANY, _("Web service address:")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
+        m_address = new wxTextCtrl(this, wxID_ANY, theConfig->GetString(STRING_SERVICE_URL), wxDefaultPosition,
+                                   wxDefaultSize, 0, wxDefaultValidator, "service_address");
+        column->Add(m_address, 0, wxEXPAND | wxALL, 5);
+        m_warning = new wxStaticText(this, wxID_ANY, _("Passwords travel to this address in the clear."));
+        m_warning->SetForegroundColour(wxColour(160, 0, 0));
+        column->Add(m_warning, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
+        m_address->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateWarning(); });
+        UpdateWarning();
     }
     column->SetMinSize(wxSize(300, 200));
     SetSizer(column);
@@ -62,6 +76,33 @@ void QuorvelPreferencesPanel::OnFont(wxFontPickerEvent& event)
     // Face and size only: the editor stays a plain, regular text.
     theConfig->SetString(STRING_EDITOR_FONT_FACE, font.GetFaceName());
     theConfig->SetInt(INT_EDITOR_FONT_SIZE, font.GetPointSize());
+}
+
+void QuorvelPreferencesPanel::UpdateWarning()
+{
+    const std::string address = NormalizedServiceAddress(m_address->GetValue().utf8_string());
+    const bool show = IsServiceAddress(address) && SendsPasswordsInClear(address);
+    if (show == m_warning->IsShown())
+        return;
+    m_warning->Show(show);
+    Layout();
+}
+
+bool QuorvelPreferencesPanel::TransferDataFromWindow()
+{
+    if (!theConfig || !m_address)
+        return true;
+    const std::string address = NormalizedServiceAddress(m_address->GetValue().utf8_string());
+    if (!IsServiceAddress(address))
+    {
+        wxMessageBox(_("The web service address must begin with http:// or https:// and name a server."),
+                     _("Options"), wxOK | wxICON_WARNING | wxCENTRE, this);
+        m_address->SetFocus();
+        return false;
+    }
+    if (wxString::FromUTF8(address) != theConfig->GetString(STRING_SERVICE_URL))
+        theConfig->SetString(STRING_SERVICE_URL, wxString::FromUTF8(address));
+    return true;
 }
 
 void QuorvelPreferencesPanel::OnCheck(wxCommandEvent& event)

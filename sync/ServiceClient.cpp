@@ -182,7 +182,7 @@ struct ServiceClient::MemoryTransport
             ::close(placeholder);
     }
 
-    static MemoryTransport& Of(struct soap* soap) { return *static_cast<MemoryTransport*>(soap->user); }
+    static MemoryTransport& Of(struct soap* soap);
 
     static SOAP_SOCKET Open(struct soap* soap, const char*, const char*, int)
     {
@@ -203,12 +203,71 @@ struct ServiceClient::MemoryTransport
     static int Shutdown(struct soap*, SOAP_SOCKET, int) { return SOAP_OK; }
 };
 
+/// Knows the socket of the call in progress, so another thread can cut it
+/// (Cancel of a run whose server stopped answering). The runtime's own open
+/// and close go through here under one lock, so a cut never hits a
+/// descriptor that was closed and reused meanwhile.
+struct ServiceClient::SocketWatch
+{
+    std::mutex lock;
+    SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
+    bool aborted = false;
+    SOAP_SOCKET (*open)(struct soap*, const char*, const char*, int) = nullptr;
+    int (*close)(struct soap*, SOAP_SOCKET) = nullptr;
+    MemoryTransport* memory = nullptr;
+
+    static SocketWatch& Of(struct soap* soap) { return *static_cast<SocketWatch*>(soap->user); }
+
+    static SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int port)
+    {
+        SocketWatch& self = Of(soap);
+        {
+            std::lock_guard<std::mutex> hold(self.lock);
+            if (self.aborted)
+            {
+                soap->error = SOAP_TCP_ERROR;
+                return SOAP_INVALID_SOCKET;
+            }
+        }
+        const SOAP_SOCKET socket = self.open(soap, endpoint, host, port);
+        std::lock_guard<std::mutex> hold(self.lock);
+        self.socket = socket;
+        if (self.aborted && soap_valid_socket(socket))
+            ::shutdown(socket, SHUT_RDWR);
+        return socket;
+    }
+
+    static int Close(struct soap* soap, SOAP_SOCKET socket)
+    {
+        SocketWatch& self = Of(soap);
+        std::lock_guard<std::mutex> hold(self.lock);
+        if (socket == self.socket)
+            self.socket = SOAP_INVALID_SOCKET;
+        return self.close(soap, socket);
+    }
+
+    void Cut()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        aborted = true;
+        if (soap_valid_socket(socket) && !memory)
+            ::shutdown(socket, SHUT_RDWR);
+    }
+};
+
+ServiceClient::MemoryTransport& ServiceClient::MemoryTransport::Of(struct soap* soap)
+{
+    return *SocketWatch::Of(soap).memory;
+}
+
 ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& limits)
     : m_baseUrl(baseUrl)
     , m_limits(limits)
+    , m_watch(std::make_unique<SocketWatch>())
 {
-    // Text goes to and from the runtime as UTF-8 untouched.
-    m_soap = soap_new1(SOAP_C_UTFSTRING);
+    // Text goes to and from the runtime as UTF-8 untouched; one connection
+    // serves many calls where the server keeps it open.
+    m_soap = soap_new1(SOAP_C_UTFSTRING | SOAP_IO_KEEPALIVE);
     if (!m_soap)
     {
         m_setupError = SOAP_EOM;
@@ -221,6 +280,11 @@ ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& li
     m_soap->fposthdr = WriteHeaderWithoutCompression;
     g_parseHeader = m_soap->fparsehdr;
     m_soap->fparsehdr = ParseHeaderWithCheckedLength;
+    m_soap->user = m_watch.get();
+    m_watch->open = m_soap->fopen;
+    m_watch->close = m_soap->fclosesocket;
+    m_soap->fopen = SocketWatch::Open;
+    m_soap->fclosesocket = SocketWatch::Close;
     if (StartsWithNoCase(m_baseUrl, "https://"))
     {
         static std::once_flag sslInit;
@@ -259,19 +323,34 @@ void ServiceClient::ReadRepliesFromMemory(const std::string& reply)
             m_setupError = SOAP_TCP_ERROR;
             m_setupErrorText = "No socket for the in-memory transport";
         }
-        m_soap->user = m_memory.get();
+        m_watch->memory = m_memory.get();
         m_soap->fopen = MemoryTransport::Open;
         m_soap->fclose = MemoryTransport::Close;
         m_soap->fsend = MemoryTransport::Send;
         m_soap->frecv = MemoryTransport::Receive;
         m_soap->fshutdownsocket = MemoryTransport::Shutdown;
     }
+    // Every call reads the reply from its start: no kept connection.
+    soap_clr_imode(m_soap, SOAP_IO_KEEPALIVE);
+    soap_clr_omode(m_soap, SOAP_IO_KEEPALIVE);
     m_memory->reply = reply;
     m_memory->position = 0;
 }
 
+void ServiceClient::Abort()
+{
+    m_watch->Cut();
+}
+
+void ServiceClient::ClearAbort()
+{
+    std::lock_guard<std::mutex> hold(m_watch->lock);
+    m_watch->aborted = false;
+}
+
 int ServiceClient::Prepare()
 {
+    m_lastFault.clear();
     if (m_setupError)
     {
         m_lastError = m_setupErrorText;
@@ -296,6 +375,15 @@ int ServiceClient::Finish(int rc)
         m_lastError = text;
         if (m_lastError.empty())
             m_lastError = "SOAP error " + std::to_string(rc);
+        if (rc == SOAP_CLI_FAULT || rc == SOAP_SVR_FAULT || rc == SOAP_FAULT)
+        {
+            const char** fault = soap_faultstring(m_soap);
+            if (fault && *fault && IsUtf8(*fault))
+                m_lastFault = *fault;
+        }
+        // A broken call may leave half a reply on a kept connection.
+        if (!m_memory)
+            soap_force_closesock(m_soap);
     }
     else
     {

@@ -12,7 +12,8 @@ struct soap;
 /// once and reused; every call leaves it clean. The endpoint of a call is the
 /// base address followed by the operation's path. "http://" and "https://"
 /// base addresses work; https peers are checked against the system's
-/// certificate store.
+/// certificate store. The connection is kept open between calls when the
+/// server allows it.
 class ServiceClient : public WebService
 {
 public:
@@ -28,6 +29,9 @@ public:
                 const std::string& id, const std::string& extra, NoteAnswer& answer) override;
     int SetNote(const NoteUpload& note, std::string& extra) override;
     std::string GetLastError() const override { return m_lastError; }
+    std::string GetLastFault() const override { return m_lastFault; }
+    void Abort() override;
+    void ClearAbort() override;
 
     const std::string& BaseUrl() const { return m_baseUrl; }
 
@@ -43,6 +47,7 @@ private:
     int Finish(int rc);
 
     struct MemoryTransport;
+    struct SocketWatch;
 
     struct soap* m_soap = nullptr;
     std::unique_ptr<MemoryTransport> m_memory;
@@ -51,4 +56,6 @@ private:
     int m_setupError = 0;
     std::string m_setupErrorText;
     std::string m_lastError;
+    std::string m_lastFault;
+    std::unique_ptr<SocketWatch> m_watch;
 };

@@ -1,15 +1,22 @@
 #include "Synchronizer.h"
 
+#include "CompletedRun.h"
 #include "ListReaders.h"
 #include "SyncUserInterface.h"
+#include "TransferPool.h"
 #include "WebService.h"
 #include "app/QuorvelConfig.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 
 #include <wx/intl.h>
+#include <wx/numformatter.h>
 
+#include <sodium.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <unordered_map>
 
 const char* const Synchronizer::kApiVersion = "ver@1.1.0.0";
@@ -40,6 +47,37 @@ int LanguageSetting()
     return theConfig ? theConfig->GetInt(INT_LANGUAGE) : 1;
 }
 
+wxString Count(int n)
+{
+    return wxNumberFormatter::ToString(static_cast<long>(n));
+}
+
+/// The specified text, then what the server itself said, if anything.
+wxString WithFault(const wxString& text, const std::string& fault)
+{
+    return fault.empty() ? text : text + "\n\n" + FromUtf8(fault);
+}
+
+/// Seven characters of the alphabet the web service expects of note ids,
+/// none already in the notepad; "" when the notepad cannot be read.
+std::string RandomFreeId(NotepadDb& db)
+{
+    static const char* const alphabet = "1234567890qwertyuiopasdfghjklzxcvbnmMNBVCXZLKJHGFDSAPOIUYTREWQ";
+    const auto size = static_cast<std::uint32_t>(std::strlen(alphabet));
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        Entry probe;
+        for (int i = 0; i < 7; ++i)
+            probe.id += alphabet[randombytes_uniform(size)];
+        const std::string wanted = probe.id;
+        if (!db.GetEntry(probe))
+            return std::string();
+        if (probe.id.empty())
+            return wanted;
+    }
+    return std::string();
+}
+
 } // namespace
 
 /// Busy window and disabled windows for the rest of a run, on every path.
@@ -58,15 +96,94 @@ private:
     SyncUserInterface* m_ui;
 };
 
+/// The run's local writes in transactions of kNotesPerCommit notes: a kill
+/// mid-run loses nothing committed, and the next run redoes the rest.
+class Synchronizer::WriteBatch
+{
+public:
+    WriteBatch(NotepadDb& db, SyncReport& report) : m_db(db), m_report(report) {}
+    ~WriteBatch() { Commit(); }
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+
+    void Before()
+    {
+        if (!m_open)
+            m_open = m_db.Execute("BEGIN");
+    }
+    void After(const std::string& id)
+    {
+        m_report.changedIds.insert(id);
+        if (++m_pending >= kNotesPerCommit)
+            Commit();
+    }
+    void Commit()
+    {
+        if (m_open && !m_db.Execute("COMMIT"))
+            m_db.Execute("ROLLBACK");
+        m_open = false;
+        m_pending = 0;
+    }
+
+private:
+    NotepadDb& m_db;
+    SyncReport& m_report;
+    bool m_open = false;
+    int m_pending = 0;
+};
+
+/// A note to fetch and what to do with it.
+struct Synchronizer::Fetch
+{
+    enum Kind
+    {
+        Store,             ///< the server's copy replaces or adds the row
+        StoreKeepingLocal, ///< the same, keeping a changed local copy as a new note
+        KeepServerCopy,    ///< the local copy wins; a changed server copy becomes a new note
+        CopyServer         ///< the local deletion wins; the server copy becomes a new note
+    };
+    NoteListItem item;
+    Kind kind = Store;
+};
+
+struct Synchronizer::Plan
+{
+    std::vector<Fetch> fetches;
+    std::vector<std::string> deletionsToSend;
+    /// Conflict copies, uploaded like any new note.
+    std::vector<std::string> copies;
+};
+
 Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, std::unique_ptr<WebService> service,
                            const wxString& downloadPage)
-    : m_db(db), m_ui(ui), m_service(std::move(service)), m_downloadPage(downloadPage)
+    : m_db(db), m_ui(ui), m_pool(std::make_unique<TransferPool>(std::move(service))),
+      m_downloadPage(downloadPage), m_makeId(RandomFreeId)
+{
+}
+
+Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, ServiceFactory factory, int inFlight,
+                           const wxString& downloadPage)
+    : m_db(db), m_ui(ui), m_pool(std::make_unique<TransferPool>(std::move(factory), inFlight)),
+      m_downloadPage(downloadPage), m_makeId(RandomFreeId)
 {
 }
 
 Synchronizer::~Synchronizer() = default;
 
 bool Synchronizer::Synchronize(bool interactive)
+{
+    // A run never starts inside another (a window event while one waits).
+    if (m_running)
+        return false;
+    m_report = SyncReport();
+    m_running = true;
+    m_interactive = interactive;
+    const bool ok = Run(interactive);
+    m_running = false;
+    return ok;
+}
+
+bool Synchronizer::Run(bool interactive)
 {
     if (WorkingOffline())
     {
@@ -93,15 +210,19 @@ bool Synchronizer::Synchronize(bool interactive)
     m_login = m_db->GetLogin();
     m_password = m_db->GetPassword();
 
-    if (interactive && !m_serverReachable)
+    // A person asking always gets a real attempt; silent runs leave a server
+    // that was just found unreachable alone for a while.
+    if (!interactive && !m_serverReachable
+        && std::chrono::steady_clock::now() - m_unreachableSince < kSilentRetryAfter)
         return false;
     if (m_login.empty() || m_password.empty())
         return false;
+
+    // From the first call on, the window waits for the run but stays alive.
+    BusyScope busy(m_ui);
     if (!CheckVersion(interactive))
         return false;
-
     m_serverReachable = true;
-    BusyScope busy(m_ui);
 
     std::vector<Entry> notes;
     if (!ReadLocalNotes(notes))
@@ -112,34 +233,135 @@ bool Synchronizer::Synchronize(bool interactive)
     std::vector<bool> matched(notes.size(), false);
 
     ListAnswer list;
-    if (m_service->GetList(m_login, m_password, ClientReport(), list) != 0)
+    const std::string report = ClientReport();
+    int listRc = 0;
+    std::string listFault;
+    const bool listed = Transfer(
+        {[&](WebService& service) { return service.GetList(m_login, m_password, report, list); }},
+        _("Reading the list of notes..."), [&](std::size_t, int rc, const std::string& fault) {
+            listRc = rc;
+            listFault = fault;
+        });
+    if (!listed)
+        return false;
+    if (listRc != 0)
     {
-        if (interactive)
-            m_ui->ShowMessage(_("Error occured when synchronization."), _("Error"));
+        NoteFault(listFault);
+        ReportFailure(interactive, WithFault(_("Error occured when synchronization."), listFault), _("Error"));
         return false;
     }
     // Recorded as soon as the list arrived, whatever happens to single notes.
-    m_db->SetSynch("0");
+    const std::string runStart = m_db->SetSynch("0");
+    m_conflictTime = runStart;
+    const std::string completed = ReadCompletedRun(*m_db, m_login);
+    StorageTime completedTime;
+    m_lastCompleteKnown = !completed.empty() && ParseStorageDate(completed, completedTime);
+    m_lastCompleteMs = m_lastCompleteKnown ? Milliseconds(completedTime) : 0;
+    // Until this run completes, the next one cannot tell what changed since.
+    WriteCompletedRun(*m_db, m_login, std::string());
 
     ShowServerMessages(list.extra1);
-    MergeRemoteList(list.result, notes, matched);
 
+    WriteBatch writes(*m_db, m_report);
+    Plan plan;
+    PlanNotes(list.result, notes, matched, plan, writes);
+    if (!Download(plan, writes))
+        return false;
+    writes.Commit();
+
+    std::vector<std::string> uploads;
     for (std::size_t i = 0; i < notes.size(); ++i)
     {
         if (!matched[i] && !notes[i].deleted)
-            Upload(notes[i].id);
+            uploads.push_back(notes[i].id);
     }
+    uploads.insert(uploads.end(), plan.copies.begin(), plan.copies.end());
+    // Deletions first: they go as deleted notes with an empty text.
+    std::vector<std::string> all = plan.deletionsToSend;
+    const std::size_t deletions = all.size();
+    all.insert(all.end(), uploads.begin(), uploads.end());
+    (void)deletions;
+    if (!Upload(all, writes))
+        return false;
+    writes.Commit();
+
+    m_report.reachedEnd = true;
+    if (m_report.failed > 0)
+    {
+        const wxString text = wxString::Format(
+            wxPLURAL("%s note could not be transferred; it will be tried again at the next synchronisation.",
+                     "%s notes could not be transferred; they will be tried again at the next synchronisation.",
+                     m_report.failed),
+            Count(m_report.failed));
+        ReportFailure(interactive, WithFault(text, m_report.fault), _("Synchronization"));
+        return false;
+    }
+    WriteCompletedRun(*m_db, m_login, runStart);
+    if (m_report.conflicts > 0)
+        m_ui->ShowStatus(wxString::Format(
+            wxPLURAL("%s note was changed on both sides; the other version is kept as a separate note.",
+                     "%s notes were changed on both sides; the other versions are kept as separate notes.",
+                     m_report.conflicts),
+            Count(m_report.conflicts)));
     return true;
+}
+
+bool Synchronizer::Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
+                            const std::function<void(std::size_t, int, const std::string&)>& done)
+{
+    int finished = 0;
+    const int total = calls.size() > 1 ? static_cast<int>(calls.size()) : 0;
+    const bool completed = m_pool->Run(
+        calls,
+        [&](std::size_t index, int rc, const std::string& fault) {
+            ++finished;
+            done(index, rc, fault);
+        },
+        [&] {
+            const wxString text = total > 0 ? wxString::Format(what, Count(finished), Count(total)) : what;
+            return m_ui->Progress(text, finished, total);
+        });
+    if (!completed)
+    {
+        m_report.cancelled = true;
+        m_ui->ShowStatus(_("Synchronization cancelled; the next synchronisation finishes the rest."));
+    }
+    return completed;
+}
+
+void Synchronizer::NoteFault(const std::string& fault)
+{
+    if (m_report.fault.empty())
+        m_report.fault = fault;
+}
+
+void Synchronizer::ReportFailure(bool interactive, const wxString& text, const wxString& caption)
+{
+    if (interactive)
+        m_ui->ShowMessage(text, caption);
+    else
+        m_ui->ShowStatus(text);
 }
 
 bool Synchronizer::CheckVersion(bool interactive)
 {
     std::string answer;
-    if (m_service->GetVerApi(kApiVersion, answer) != 0)
+    int rc = 0;
+    std::string fault;
+    const bool completed = Transfer(
+        {[&](WebService& service) { return service.GetVerApi(kApiVersion, answer); }},
+        _("Connecting to the server..."), [&](std::size_t, int result, const std::string& text) {
+            rc = result;
+            fault = text;
+        });
+    if (!completed)
+        return false;
+    if (rc != 0)
     {
         m_serverReachable = false;
-        if (interactive)
-            m_ui->ShowMessage(_("Error connecting to server."), _("Synchronization"));
+        m_unreachableSince = std::chrono::steady_clock::now();
+        NoteFault(fault);
+        ReportFailure(interactive, WithFault(_("Error connecting to server."), fault), _("Synchronization"));
         return false;
     }
     for (const auto& [key, value] : ReadKeyList(answer))
@@ -179,8 +401,8 @@ void Synchronizer::ShowServerMessages(const std::string& keyList)
     }
 }
 
-void Synchronizer::MergeRemoteList(const std::string& noteList, std::vector<Entry>& notes,
-                                   std::vector<bool>& matched)
+void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entry>& notes, std::vector<bool>& matched,
+                        Plan& plan, WriteBatch& writes)
 {
     // First local note per id, as a linear search from the start would find.
     std::unordered_map<std::string, std::size_t> byId;
@@ -188,58 +410,160 @@ void Synchronizer::MergeRemoteList(const std::string& noteList, std::vector<Entr
     for (std::size_t i = 0; i < notes.size(); ++i)
         byId.emplace(notes[i].id, i);
 
+    // Changed since the last complete run; never true when that is unknown,
+    // so the plain rule applies alone. Times have whole seconds: a change in
+    // the very second the last run started counts as later, at worst a copy
+    // too many, never an edit lost.
+    auto changedSince = [this](long long ms) { return m_lastCompleteKnown && ms >= m_lastCompleteMs; };
+
     for (const NoteListItem& item : ReadNoteList(noteList))
     {
         const auto found = byId.find(item.id);
         if (found == byId.end())
         {
-            Download(item);
+            plan.fetches.push_back({item, Fetch::Store});
             continue;
         }
         const std::size_t index = found->second;
         const Entry& local = notes[index];
         matched[index] = true;
+        const bool localChanged = changedSince(Milliseconds(local.updated));
 
         if (item.deleted == "1")
         {
             if (!local.deleted)
-                m_db->DeleteEntry(local);
-            continue;
-        }
-        if (item.deleted == "0" && local.deleted)
-        {
-            SendDeletion(local.id);
+            {
+                if (localChanged)
+                {
+                    Entry whole;
+                    whole.id = local.id;
+                    if (m_db->GetEntry(whole) && !whole.id.empty())
+                        plan.copies.push_back(KeepCopy(whole, writes));
+                }
+                writes.Before();
+                if (m_db->DeleteEntry(local))
+                    ++m_report.deletedHere;
+                writes.After(local.id);
+            }
             continue;
         }
         StorageTime remote;
         ParseStorageDate(item.date, remote);
         const long long remoteMs = Milliseconds(remote);
+        if (item.deleted == "0" && local.deleted)
+        {
+            // The deletion still wins, but an edit the server got since the
+            // last complete run survives as a copy.
+            if (changedSince(remoteMs))
+                plan.fetches.push_back({item, Fetch::CopyServer});
+            plan.deletionsToSend.push_back(local.id);
+            continue;
+        }
         const long long localMs = Milliseconds(local.updated);
+        const bool bothChanged = localChanged && changedSince(remoteMs);
         if (remoteMs > localMs)
-            Download(item);
+        {
+            plan.fetches.push_back({item, bothChanged ? Fetch::StoreKeepingLocal : Fetch::Store});
+        }
         else if (remoteMs < localMs)
+        {
             matched[index] = false;
+            if (bothChanged)
+                plan.fetches.push_back({item, Fetch::KeepServerCopy});
+        }
     }
+    // Copies that could not be made are not uploaded.
+    plan.copies.erase(std::remove(plan.copies.begin(), plan.copies.end(), std::string()), plan.copies.end());
 }
 
-void Synchronizer::Download(const NoteListItem& item)
+bool Synchronizer::Download(Plan& plan, WriteBatch& writes)
 {
-    NoteAnswer answer;
-    // A failed call leaves nothing trustworthy to store: skip the note, a
-    // later run fetches it again.
-    if (m_service->GetNote(m_login, m_password, item.id, "", answer) != 0)
+    std::vector<NoteAnswer> answers(plan.fetches.size());
+    std::vector<std::function<int(WebService&)>> calls;
+    calls.reserve(plan.fetches.size());
+    for (std::size_t i = 0; i < plan.fetches.size(); ++i)
+    {
+        calls.push_back([this, &answers, &plan, i](WebService& service) {
+            return service.GetNote(m_login, m_password, plan.fetches[i].item.id, "", answers[i]);
+        });
+    }
+    return Transfer(calls, _("Downloading %s of %s notes"),
+                    [&](std::size_t index, int rc, const std::string& fault) {
+                        // A failed call leaves nothing trustworthy to store: the
+                        // note is counted and fetched again by a later run.
+                        if (rc != 0)
+                        {
+                            ++m_report.failed;
+                            NoteFault(fault);
+                            return;
+                        }
+                        StoreFetched(plan.fetches[index], answers[index], plan, writes);
+                    });
+}
+
+void Synchronizer::StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Plan& plan, WriteBatch& writes)
+{
+    Entry server;
+    ParseStorageDate(fetch.item.date, server.date);
+    ParseStorageDate(fetch.item.date, server.updated);
+    server.category = answer.cat;
+    server.subject = answer.title;
+    server.text = answer.content;
+    server.id = fetch.item.id;
+    server.deleted = fetch.item.deleted != "0";
+    server.sort = "";
+    server.extra = answer.extra1;
+
+    if (fetch.kind == Fetch::CopyServer)
+    {
+        server.deleted = false;
+        const std::string copy = KeepCopy(server, writes);
+        if (!copy.empty())
+            plan.copies.push_back(copy);
         return;
-    Entry entry;
-    ParseStorageDate(item.date, entry.date);
-    ParseStorageDate(item.date, entry.updated);
-    entry.category = answer.cat;
-    entry.subject = answer.title;
-    entry.text = answer.content;
-    entry.id = item.id;
-    entry.deleted = item.deleted != "0";
-    entry.sort = "";
-    entry.extra = answer.extra1;
-    m_db->SetEntry(entry);
+    }
+    if (fetch.kind != Fetch::Store)
+    {
+        Entry local;
+        local.id = fetch.item.id;
+        const bool differ = m_db->GetEntry(local) && !local.id.empty() && !local.deleted
+                            && (local.subject != server.subject || local.text != server.text);
+        if (differ)
+        {
+            const std::string copy = KeepCopy(fetch.kind == Fetch::StoreKeepingLocal ? local : server, writes);
+            if (!copy.empty())
+                plan.copies.push_back(copy);
+        }
+        if (fetch.kind == Fetch::KeepServerCopy)
+            return;
+    }
+    writes.Before();
+    if (m_db->SetEntry(server))
+        ++m_report.downloaded;
+    writes.After(server.id);
+}
+
+std::string Synchronizer::KeepCopy(Entry copy, WriteBatch& writes)
+{
+    const std::string id = m_makeId ? m_makeId(*m_db) : std::string();
+    if (id.empty())
+    {
+        ++m_report.failed;
+        return std::string();
+    }
+    copy.id = id;
+    copy.deleted = false;
+    copy.subject += wxString::Format(_(" (conflict %s)"), FromUtf8(m_conflictTime)).utf8_string();
+    writes.Before();
+    const bool stored = m_db->SetEntry(copy);
+    writes.After(id);
+    if (!stored)
+    {
+        ++m_report.failed;
+        return std::string();
+    }
+    ++m_report.conflicts;
+    return id;
 }
 
 NoteUpload Synchronizer::UploadOf(const std::string& id, const Entry& entry) const
@@ -256,28 +580,40 @@ NoteUpload Synchronizer::UploadOf(const std::string& id, const Entry& entry) con
     return note;
 }
 
-void Synchronizer::SendDeletion(const std::string& id)
+bool Synchronizer::Upload(const std::vector<std::string>& ids, WriteBatch&)
 {
-    Entry entry;
-    entry.id = id;
-    if (!m_db->GetEntry(entry))
-        return;
-    NoteUpload note = UploadOf(id, entry);
-    note.deleted = "1";
-    note.content = "";
-    std::string extra;
-    m_service->SetNote(note, extra);
-}
-
-void Synchronizer::Upload(const std::string& id)
-{
-    Entry entry;
-    entry.id = id;
-    if (!m_db->GetEntry(entry))
-        return;
-    const NoteUpload note = UploadOf(id, entry);
-    std::string extra;
-    // A failed upload changes nothing here; the note stays newer and goes
-    // up with a later run.
-    m_service->SetNote(note, extra);
+    // Read here, sent from the workers: the notepad stays on this thread.
+    std::vector<NoteUpload> notes;
+    notes.reserve(ids.size());
+    for (const std::string& id : ids)
+    {
+        Entry entry;
+        entry.id = id;
+        if (!m_db->GetEntry(entry) || entry.id.empty())
+            continue;
+        NoteUpload note = UploadOf(id, entry);
+        if (entry.deleted)
+            note.content = "";
+        notes.push_back(std::move(note));
+    }
+    std::vector<std::function<int(WebService&)>> calls;
+    calls.reserve(notes.size());
+    for (const NoteUpload& note : notes)
+    {
+        calls.push_back([&note](WebService& service) {
+            std::string extra;
+            return service.SetNote(note, extra);
+        });
+    }
+    // A failed upload changes nothing here; the note stays newer and goes up
+    // with a later run.
+    return Transfer(calls, _("Uploading %s of %s notes"), [&](std::size_t, int rc, const std::string& fault) {
+        if (rc != 0)
+        {
+            ++m_report.failed;
+            NoteFault(fault);
+            return;
+        }
+        ++m_report.uploaded;
+    });
 }

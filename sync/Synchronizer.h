@@ -4,58 +4,122 @@
 
 #include <wx/string.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class NotepadDb;
 class SyncUserInterface;
+class TransferPool;
 class WebService;
 struct NoteListItem;
+struct NoteAnswer;
 struct NoteUpload;
+
+/// What one run did, for the caller to refresh what it shows.
+struct SyncReport
+{
+    /// The run got the server's note list and went through it.
+    bool reachedEnd = false;
+    /// The user stopped the run; what was stored so far stays.
+    bool cancelled = false;
+    int downloaded = 0;
+    int uploaded = 0;
+    int deletedHere = 0;
+    /// Notes kept as copies because both sides changed them.
+    int conflicts = 0;
+    /// Notes whose getNote or setNote failed; tried again by the next run.
+    int failed = 0;
+    /// The server's first fault text in this run ("" when none).
+    std::string fault;
+    /// Ids of the local rows this run wrote (stored, deleted or added).
+    std::set<std::string> changedIds;
+};
 
 /// One synchronisation run brings the open notepad and the account's notes
 /// on the web service into agreement: the later modification time wins,
-/// a deletion on either side wins over a live copy on the other.
+/// a deletion on either side wins over a live copy on the other, and a note
+/// changed on both sides since the last complete run keeps the losing side
+/// as a copy. The network works on other threads; the notepad is written
+/// only from the thread that called Synchronize.
 class Synchronizer
 {
 public:
     /// The API version this client speaks.
     static const char* const kApiVersion;
+    /// Local writes grouped in one transaction.
+    static constexpr int kNotesPerCommit = 200;
+    /// How long silent runs leave alone a server that could not be reached.
+    static constexpr std::chrono::seconds kSilentRetryAfter{60};
+
+    using ServiceFactory = std::function<std::unique_ptr<WebService>()>;
 
     /// db and ui are not owned and must outlive the object; the service is.
+    /// One call at a time.
     Synchronizer(NotepadDb* db, SyncUserInterface* ui, std::unique_ptr<WebService> service,
+                 const wxString& downloadPage);
+    /// Up to inFlight transfers at once, each on a service of its own.
+    Synchronizer(NotepadDb* db, SyncUserInterface* ui, ServiceFactory factory, int inFlight,
                  const wxString& downloadPage);
     ~Synchronizer();
     Synchronizer(const Synchronizer&) = delete;
     Synchronizer& operator=(const Synchronizer&) = delete;
 
-    /// One run. Interactive runs ask and report failures; silent runs show
-    /// only the server's messages, the version question and a failed listing.
-    /// True only when the run reached its end.
+    /// One run. Interactive runs ask and report failures in boxes; silent
+    /// runs show the server's messages and the version question in boxes and
+    /// the rest in the status line. True only when the run reached its end
+    /// with every note transferred.
     bool Synchronize(bool interactive);
 
+    /// What the last run did.
+    const SyncReport& LastReport() const { return m_report; }
+    /// True while a run is under way (the window is kept alive meanwhile).
+    bool IsRunning() const { return m_running; }
     /// False after a run could not reach the server for the version check.
     bool IsServerReachable() const { return m_serverReachable; }
+    /// Makes ids for conflict copies (the default draws random ones).
+    void SetIdMaker(std::function<std::string(NotepadDb&)> maker) { m_makeId = std::move(maker); }
 
 private:
     class BusyScope;
+    class WriteBatch;
+    struct Fetch;
+    struct Plan;
 
+    bool Run(bool interactive);
     bool CheckVersion(bool interactive);
     bool ReadLocalNotes(std::vector<Entry>& notes);
     std::string ClientReport();
     void ShowServerMessages(const std::string& keyList);
-    void MergeRemoteList(const std::string& noteList, std::vector<Entry>& notes, std::vector<bool>& matched);
-    void Download(const NoteListItem& item);
+    void ReportFailure(bool interactive, const wxString& text, const wxString& caption);
+    void PlanNotes(const std::string& noteList, const std::vector<Entry>& notes, std::vector<bool>& matched,
+              Plan& plan, WriteBatch& writes);
+    bool Download(Plan& plan, WriteBatch& writes);
+    bool Upload(const std::vector<std::string>& ids, WriteBatch& writes);
+    void StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Plan& plan, WriteBatch& writes);
+    std::string KeepCopy(Entry copy, WriteBatch& writes);
     NoteUpload UploadOf(const std::string& id, const Entry& entry) const;
-    void SendDeletion(const std::string& id);
-    void Upload(const std::string& id);
+    /// Runs calls off this thread with progress; false when cancelled.
+    bool Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
+                  const std::function<void(std::size_t, int, const std::string&)>& done);
+    void NoteFault(const std::string& fault);
 
     NotepadDb* m_db;
     SyncUserInterface* m_ui;
-    std::unique_ptr<WebService> m_service;
+    std::unique_ptr<TransferPool> m_pool;
     wxString m_downloadPage;
+    std::function<std::string(NotepadDb&)> m_makeId;
     bool m_serverReachable = true;
+    std::chrono::steady_clock::time_point m_unreachableSince;
+    bool m_running = false;
+    bool m_interactive = false;
     std::string m_login;
     std::string m_password;
+    std::string m_conflictTime;
+    long long m_lastCompleteMs = 0;
+    bool m_lastCompleteKnown = false;
+    SyncReport m_report;
 };

@@ -21,4 +21,13 @@ public:
 
     /// Readable reason of the last failed call ("" after a success).
     virtual std::string GetLastError() const = 0;
+    /// The server's own fault text when the last call failed with a SOAP
+    /// Fault ("Wrong login or password"); "" otherwise.
+    virtual std::string GetLastFault() const { return std::string(); }
+
+    /// May be called from another thread: makes the call in progress (and
+    /// any later one until ClearAbort) fail soon instead of waiting for its
+    /// time-outs.
+    virtual void Abort() {}
+    virtual void ClearAbort() {}
 };

@@ -61,8 +61,21 @@ void QuorvelFrame::BindNotepadCommands()
 
 void QuorvelFrame::SynchronizeQuietly()
 {
-    if (m_synchronizer)
-        m_synchronizer->Synchronize(false);
+    // Start-up never waits for the network: the run comes once the window
+    // is up.
+    if (!m_constructed)
+    {
+        if (!m_syncPending)
+        {
+            m_syncPending = true;
+            CallAfter([this] {
+                m_syncPending = false;
+                SynchronizeQuietly();
+            });
+        }
+        return;
+    }
+    RunSynchronization(false);
 }
 
 wxString QuorvelFrame::NoteStatusText() const

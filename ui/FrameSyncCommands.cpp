@@ -7,22 +7,80 @@
 #include "dialogs/QuorvelAuthPanel.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelPreferencesDialog.h"
+#include "dialogs/wxInfoPage.h"
 #include "sync/ServiceClient.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameSyncUserInterface.h"
+#include "ui/NoteIdGenerator.h"
 #include "ui/WebAddress.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
 void QuorvelFrame::CreateSynchronizer()
 {
-    m_syncUi = std::make_unique<FrameSyncUserInterface>();
-    auto service = std::make_unique<ServiceClient>(theConfig->GetString(STRING_SERVICE_URL).utf8_string());
-    m_synchronizer = std::make_unique<Synchronizer>(&m_db, m_syncUi.get(), std::move(service),
+    if (!m_syncUi)
+        m_syncUi = std::make_unique<FrameSyncUserInterface>(this);
+    m_syncUrl = theConfig->GetString(STRING_SERVICE_URL).utf8_string();
+    const int inFlight = std::clamp(theConfig->GetInt(INT_SYNC_TRANSFERS), 1, 16);
+    auto factory = [url = m_syncUrl] { return std::make_unique<ServiceClient>(url); };
+    m_synchronizer = std::make_unique<Synchronizer>(&m_db, m_syncUi.get(), factory, inFlight,
                                                     wxString(kSiteAddress) + "/help/download");
+    m_synchronizer->SetIdMaker([](NotepadDb& db) { return NoteIdGenerator().MakeUniqueId(db); });
+}
+
+bool QuorvelFrame::RunSynchronization(bool interactive)
+{
+    if (!m_synchronizer || m_synchronizer->IsRunning())
+        return false;
+    // The address may have been changed in Preferences since the last run.
+    if (theConfig->GetString(STRING_SERVICE_URL).utf8_string() != m_syncUrl)
+        CreateSynchronizer();
+    m_syncUi->SetInteractive(interactive);
+    const bool ok = m_synchronizer->Synchronize(interactive);
+    if (!m_newAccount.empty())
+    {
+        const wxString login = m_newAccount;
+        m_newAccount.clear();
+        if (!m_synchronizer->IsServerReachable() && !m_synchronizer->LastReport().cancelled)
+            wxMessageBox(wxString::Format(_("The server cannot be reached, so the account %s does not exist yet.\n"
+                                            "It is created by the first synchronization that reaches the "
+                                            "server."),
+                                          login),
+                         _("New Notepad"), wxOK | wxICON_WARNING | wxCENTRE, this);
+    }
+    if (m_synchronizer->LastReport().reachedEnd && m_db.IsOpen() && !IsBeingDeleted())
+        SetStatusText(wxString::FromUTF8(m_db.GetSynch()), 2);
+    ShowSyncChanges();
+    return ok;
+}
+
+void QuorvelFrame::ShowSyncChanges()
+{
+    const SyncReport& report = m_synchronizer->LastReport();
+    if (IsBeingDeleted() || !m_db.IsOpen() || report.changedIds.empty())
+        return;
+    // What the editor shows must be what the notepad holds, or the next save
+    // would store the old text over the downloaded one; a note the run
+    // deleted is never current.
+    bool currentGone = false;
+    if (!m_entry.id.empty())
+    {
+        Entry stored;
+        stored.id = m_entry.id;
+        currentGone = m_db.GetEntry(stored) && (stored.id.empty() || stored.deleted);
+    }
+    if (currentGone)
+    {
+        m_entry = Entry();
+        ListEntries("first");
+        return;
+    }
+    ListEntries(wxString::FromUTF8(m_entry.id));
 }
 
 void QuorvelFrame::BindSyncCommands()
@@ -45,6 +103,7 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
     wxString login, password, path;
     bool remember = false;
     wizard.GetValues(login, password, remember, path);
+    const bool creatingAccount = wizard.GetInfoPage()->GetMode() == 0 && !login.empty();
 
     // The wizard offers the same default file every time: an existing
     // notepad is never replaced, at most opened as it is.
@@ -85,6 +144,10 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
     if (!login.empty() && m_db.IsOpen())
         m_db.SetAccount(login.utf8_string(), password.utf8_string(), remember);
     ShowNotepadMenuBar();
+    // The account comes to exist only once a run reaches the server: say so
+    // when the first one cannot.
+    if (creatingAccount && m_db.IsOpen())
+        m_newAccount = login;
     SynchronizeQuietly();
     ListEntries(wxString());
 }
@@ -94,9 +157,15 @@ void QuorvelFrame::OnSynchronize(wxCommandEvent&)
     if (!m_db.CheckOpen())
         return;
     SaveEntry(false);
-    if (m_synchronizer->Synchronize(true))
+    if (RunSynchronization(true))
+    {
         SetStatusText(wxString::FromUTF8(m_db.GetSynch()), 2);
-    ListEntries(wxString::FromUTF8(m_entry.id));
+        const SyncReport& report = m_synchronizer->LastReport();
+        if (report.conflicts == 0)
+            SetStatusText(wxString::Format(_("Synchronized: %d downloaded, %d uploaded."), report.downloaded,
+                                           report.uploaded),
+                          0);
+    }
 }
 
 void QuorvelFrame::OnAccountSettings(wxCommandEvent&)

@@ -2,26 +2,48 @@
 
 #include "sync/SyncUserInterface.h"
 
+#include <chrono>
 #include <memory>
 
-class wxBusyInfo;
+class wxFrame;
+class wxProgressDialog;
 class wxWindowDisabler;
 
-/// What a synchronisation run shows, as real message boxes, a busy window
-/// and the system's browser.
+/// What a synchronisation run shows: real message boxes, the system's
+/// browser, and while the network works a progress window with Cancel
+/// (at once for runs the user asked for, after a moment for silent ones)
+/// or the status line, the window repainting all the time.
 class FrameSyncUserInterface : public SyncUserInterface
 {
 public:
-    FrameSyncUserInterface();
+    /// Silent runs wait this long before they show the progress window.
+    static constexpr std::chrono::milliseconds kSilentProgressDelay{1000};
+
+    explicit FrameSyncUserInterface(wxFrame* frame);
     ~FrameSyncUserInterface() override;
+
+    /// Set before each run.
+    void SetInteractive(bool interactive) { m_interactive = interactive; }
 
     bool AskYesNo(const wxString& text, const wxString& caption) override;
     void ShowMessage(const wxString& text, const wxString& caption) override;
     void BeginBusy(const wxString& text) override;
     void EndBusy() override;
     void OpenAddress(const wxString& address) override;
+    bool Progress(const wxString& text, int done, int total) override;
+    void ShowStatus(const wxString& text) override;
+
+    /// The window name of the progress window, for tests.
+    static const char* const kProgressName;
 
 private:
+    void CloseProgress();
+
+    wxFrame* m_frame;
+    bool m_interactive = false;
+    wxString m_progressStatus;
+    std::chrono::steady_clock::time_point m_busySince;
     std::unique_ptr<wxWindowDisabler> m_disabler;
-    std::unique_ptr<wxBusyInfo> m_busy;
+    wxProgressDialog* m_progress = nullptr;
+    bool m_cancelled = false;
 };

@@ -59,6 +59,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     ReopenLastNotepad();
     RunFirstStart();
     SetStatusText(m_db.IsOpen() ? wxString::FromUTF8(m_db.GetSynch()) : wxString(), 2);
+    m_constructed = true;
 }
 
 QuorvelFrame::~QuorvelFrame()
@@ -284,8 +285,14 @@ void QuorvelFrame::UpdateAccountMenu()
     m_menuBar->SetMenuLabel(3, login.empty() ? _("Account") : _("Account: ") + login);
 }
 
-void QuorvelFrame::OnClose(wxCloseEvent&)
+void QuorvelFrame::OnClose(wxCloseEvent& event)
 {
+    // A run under way finishes (or is cancelled) first.
+    if (m_synchronizer && m_synchronizer->IsRunning() && event.CanVeto())
+    {
+        event.Veto();
+        return;
+    }
     Destroy();
 }
 

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <string>
 
 class FrameAutosave;
 class FrameSyncUserInterface;
@@ -119,6 +120,10 @@ private:
 
     // New notepad, synchronisation, account and preferences (FrameSyncCommands.cpp).
     void CreateSynchronizer();
+    /// One run (the windows wait but repaint); afterwards the editor and the
+    /// tree show what the notepad holds. True as Synchronize.
+    bool RunSynchronization(bool interactive);
+    void ShowSyncChanges();
     void BindSyncCommands();
     void OnNewNotepad(wxCommandEvent& event);
     void OnSynchronize(wxCommandEvent& event);
@@ -158,6 +163,11 @@ private:
     QuorvelToolBar* m_toolBar = nullptr;
     std::unique_ptr<FrameSyncUserInterface> m_syncUi;
     std::unique_ptr<Synchronizer> m_synchronizer;
+    std::string m_syncUrl;
+    bool m_constructed = false;
+    bool m_syncPending = false;
+    /// A login the wizard asked to create, until the first run after it.
+    wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;
     wxAuiManager m_auiManager;
     wxLocale* m_locale = nullptr;

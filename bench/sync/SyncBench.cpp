@@ -43,7 +43,7 @@ public:
 };
 
 const std::string kLogin = "bench";
-const std::string kPassword = "bench-password";
+const std::string kPassword = "benchpassword";
 
 std::string NoteText(int i)
 {

@@ -203,9 +203,19 @@ TEST_F(Convergence, RandomEditsOnTwoNotepadsConvergeToTheLatestEditsAndTheDeleti
     const auto a = Live(*m_sides[0]);
     const auto b = Live(*m_sides[1]);
     const auto server = ServerLive();
-    EXPECT_EQ(a, expected) << m_log.str();
-    EXPECT_EQ(b, expected);
-    EXPECT_EQ(server, expected);
+    // All three agree in full; besides the latest edits there may only be
+    // conflict copies, new notes that keep an edit the newer one replaced.
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, server);
+    auto withoutCopies = a;
+    for (auto it = withoutCopies.begin(); it != withoutCopies.end();)
+    {
+        if (!m_truth.count(it->first) && it->second.subject.find(" (conflict ") != std::string::npos)
+            it = withoutCopies.erase(it);
+        else
+            ++it;
+    }
+    EXPECT_EQ(withoutCopies, expected) << m_log.str();
     EXPECT_GT(m_truth.size(), 5u) << "too few notes to prove anything";
     std::printf("convergence: seed %u, %d steps, %zu notes made, %zu live at the end\n", seed, steps,
                 m_truth.size(), expected.size());

@@ -15,7 +15,7 @@ const char* const kHostile = "Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JA�
 LocalSyncServer::Options OneAccount()
 {
     LocalSyncServer::Options options;
-    options.accounts = {{"ala", "ma kota"}};
+    options.accounts = {{"ala", "makota"}};
     options.message = "Witaj, świecie!";
     return options;
 }
@@ -46,19 +46,19 @@ TEST(ServiceClientLocalServer, FourOperationsRoundTripExactText)
     EXPECT_EQ(pairs[2], std::make_pair(std::string("message"), std::string("Witaj, świecie!")));
 
     ListAnswer list;
-    ASSERT_EQ(client.GetList("ala", "ma kota", "today@2009-03-14 17:05:09@synch@@lang@0", list), 0)
+    ASSERT_EQ(client.GetList("ala", "makota", "today@2009-03-14 17:05:09@synch@@lang@0", list), 0)
         << client.GetLastError();
     EXPECT_EQ(list.result, "");
 
     std::string extra = "keep";
-    const NoteUpload note{"ala", "ma kota", "n-1", "0", "Tytuł <ważny> & \"pilny\"", kHostile, "1",
+    const NoteUpload note{"ala", "makota", "n-1", "0", "Tytuł <ważny> & \"pilny\"", kHostile, "1",
                           "2009-03-14 17:05:09", ""};
     ASSERT_EQ(client.SetNote(note, extra), 0) << client.GetLastError();
     EXPECT_EQ(extra, "");
-    const NoteUpload gone{"ala", "ma kota", "n-2", "1", "Stara", "", "0", "2009-03-15 08:00:00", ""};
+    const NoteUpload gone{"ala", "makota", "n-2", "1", "Stara", "", "0", "2009-03-15 08:00:00", ""};
     ASSERT_EQ(client.SetNote(gone, extra), 0) << client.GetLastError();
 
-    ASSERT_EQ(client.GetList("ala", "ma kota", "", list), 0) << client.GetLastError();
+    ASSERT_EQ(client.GetList("ala", "makota", "", list), 0) << client.GetLastError();
     const std::vector<NoteListItem> items = ReadNoteList(list.result);
     ASSERT_EQ(items.size(), 2u) << list.result;
     EXPECT_EQ(items[0].id, "n-1");
@@ -69,7 +69,7 @@ TEST(ServiceClientLocalServer, FourOperationsRoundTripExactText)
     EXPECT_EQ(ReadKeyList(list.extra1), (std::vector<std::pair<std::string, std::string>>{{"message", ""}}));
 
     NoteAnswer answer;
-    ASSERT_EQ(client.GetNote("ala", "ma kota", "n-1", "", answer), 0) << client.GetLastError();
+    ASSERT_EQ(client.GetNote("ala", "makota", "n-1", "", answer), 0) << client.GetLastError();
     EXPECT_EQ(answer.title, note.title);
     EXPECT_EQ(answer.content, kHostile);
     EXPECT_EQ(answer.cat, "1");
@@ -83,12 +83,12 @@ TEST(ServiceClientLocalServer, ControlCharactersAreLeftOutOfWhatIsSent)
     ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
     ServiceClient client(server.BaseUrl(), TestLimits());
     const std::string local = std::string("a\x01") + "b\x1f\tc\r\nd\x7f" + "ę\x0b";
-    const NoteUpload note{"ala", "ma kota", "n1", "0", std::string("T\x02"), local, "0", "2009-03-14 17:05:09", ""};
+    const NoteUpload note{"ala", "makota", "n1", "0", std::string("T\x02"), local, "0", "2009-03-14 17:05:09", ""};
     std::string extra;
     ASSERT_EQ(client.SetNote(note, extra), 0) << client.GetLastError();
     EXPECT_EQ(note.content, local) << "the caller's copy keeps them";
     NoteAnswer answer;
-    ASSERT_EQ(client.GetNote("ala", "ma kota", "n1", "", answer), 0) << client.GetLastError();
+    ASSERT_EQ(client.GetNote("ala", "makota", "n1", "", answer), 0) << client.GetLastError();
     EXPECT_EQ(answer.title, "T");
     EXPECT_EQ(answer.content, "ab\tc\r\nd\x7fę");
 }
@@ -103,17 +103,17 @@ TEST(ServiceClientLocalServer, WrongPasswordAndUnknownNotesFail)
     EXPECT_NE(client.GetList("ala", "ma psa", "", list), 0);
     EXPECT_NE(client.GetLastError().find("Wrong login or password"), std::string::npos) << client.GetLastError();
     EXPECT_EQ(list.result, "keep");
-    EXPECT_NE(client.GetList("ola", "ma kota", "", list), 0);
+    EXPECT_NE(client.GetList("ola", "makota", "", list), 0);
 
     std::string extra;
     EXPECT_NE(client.SetNote({"ala", "ma psa", "n1", "0", "T", "C", "0", "2009-03-14 17:05:09", ""}, extra), 0);
     NoteAnswer answer;
     EXPECT_NE(client.GetNote("ala", "ma psa", "n1", "", answer), 0);
-    EXPECT_NE(client.GetNote("ala", "ma kota", "nothing", "", answer), 0);
+    EXPECT_NE(client.GetNote("ala", "makota", "nothing", "", answer), 0);
     EXPECT_NE(client.GetLastError().find("Unknown note"), std::string::npos) << client.GetLastError();
 
     // The refused upload stored nothing.
-    ASSERT_EQ(client.GetList("ala", "ma kota", "", list), 0) << client.GetLastError();
+    ASSERT_EQ(client.GetList("ala", "makota", "", list), 0) << client.GetLastError();
     EXPECT_EQ(list.result, "");
 }
 

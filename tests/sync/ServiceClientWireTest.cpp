@@ -25,7 +25,8 @@ TEST(ServiceClientWire, SetNoteRequestMatchesTheContract)
     EXPECT_EQ(head.rfind("POST /api/set_note HTTP/1.1\r\n", 0), 0u) << head;
     EXPECT_NE(head.find("\r\nSOAPAction: \"urn:quorvel#setNote\"\r\n"), std::string::npos) << head;
     EXPECT_NE(head.find("\r\nContent-Type: text/xml; charset=utf-8\r\n"), std::string::npos) << head;
-    EXPECT_NE(head.find("\r\nConnection: close\r\n"), std::string::npos) << head;
+    // The connection is offered for reuse; a server may still close it.
+    EXPECT_NE(head.find("\r\nConnection: keep-alive\r\n"), std::string::npos) << head;
     EXPECT_EQ(head.find("Accept-Encoding"), std::string::npos) << "no compression offered";
     EXPECT_NE(head.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos) << head;
 

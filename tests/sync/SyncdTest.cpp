@@ -29,6 +29,11 @@ TEST(Syncd, BadCommandLinesAreRefused)
         {"--db", db, "--port"},
         {"--db", db, "--add-account", ":pw"},
         {"--db", db, "--add-account", "ala:"}, // empty password
+        // Passwords the program's field cannot type.
+        {"--db", db, "--add-account", "ala:ma kota"},
+        {"--db", db, "--add-account", "ala:kot-123"},
+        {"--db", db, "--add-account", "ala:zażółć"},
+        {"--db", db, "--add-account", "ala:" + std::string(44, 'a')},
         {"--db", db, "--frobnicate"},
     };
     for (const auto& args : bad)
@@ -44,8 +49,11 @@ TEST(Syncd, AccountPasswordCanComeFromStandardInput)
 {
     TempDir dir;
     const std::string db = dir.File("s.db");
-    ASSERT_EQ(RunSyncd({"--db", db, "--add-account", "ala"}, nullptr, "hasło: z dwukropkiem\n"), 0);
-    EXPECT_EQ(ReadFileBytes(db).find("hasło"), std::string::npos) << "no password in clear in the file";
+    ASSERT_EQ(RunSyncd({"--db", db, "--add-account", "ala"}, nullptr, "Tajne2haslo\n"), 0);
+    EXPECT_EQ(ReadFileBytes(db).find("Tajne2haslo"), std::string::npos) << "no password in clear in the file";
+    EXPECT_NE(RunSyncd({"--db", db, "--add-account", "ola"}, nullptr, "hasło: z dwukropkiem\n"), 0)
+        << "a password the program cannot type";
+    EXPECT_EQ(RunSyncd({"--db", db, "--add-account", "ula:" + std::string(43, '7')}), 0);
 }
 
 TEST(Syncd, StopsOnSigtermAndFreesItsPort)

@@ -43,9 +43,23 @@ void RecordingUi::OpenAddress(const wxString& address)
     addresses.push_back(address);
 }
 
+bool RecordingUi::Progress(const wxString& text, int, int)
+{
+    if (progressTexts.empty() || progressTexts.back() != text)
+        progressTexts.push_back(text);
+    const int call = progressCalls++;
+    return cancelAtProgress < 0 || call < cancelAtProgress;
+}
+
+void RecordingUi::ShowStatus(const wxString& text)
+{
+    statuses.push_back(text);
+}
+
 int SpyService::GetVerApi(const std::string& version, std::string& result)
 {
     calls.push_back("getVerApi");
+    m_fault.reset();
     versionsSent.push_back(version);
     const int rc = m_inner->GetVerApi(version, result);
     if (rc == 0 && versionAnswer)
@@ -57,6 +71,7 @@ int SpyService::GetList(const std::string& login, const std::string& password, c
                         ListAnswer& answer)
 {
     calls.push_back("getList");
+    m_fault.reset();
     reportsSent.push_back(extra);
     const int rc = m_inner->GetList(login, password, extra, answer);
     if (rc == 0 && listExtra1)
@@ -69,6 +84,7 @@ int SpyService::GetNote(const std::string& login, const std::string& password, c
 {
     calls.push_back("getNote");
     fetchedIds.push_back(id);
+    m_fault.reset();
     if (failingNotes.count(id))
     {
         answer = NoteAnswer{"junk title", "junk content", "1", "2000-01-01 00:00:00", "junk"};
@@ -81,6 +97,12 @@ int SpyService::SetNote(const NoteUpload& note, std::string& extra)
 {
     calls.push_back("setNote");
     uploads.push_back(note);
+    m_fault.reset();
+    if (refuseUploads)
+    {
+        m_fault = *refuseUploads;
+        return 1;
+    }
     return m_inner->SetNote(note, extra);
 }
 

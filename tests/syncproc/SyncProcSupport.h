@@ -34,8 +34,15 @@ public:
     void BeginBusy(const wxString& text) override;
     void EndBusy() override;
     void OpenAddress(const wxString& address) override;
+    bool Progress(const wxString& text, int done, int total) override;
+    void ShowStatus(const wxString& text) override;
 
     bool answer = true;
+    /// Progress answers false (Cancel) from this call on; -1 never.
+    int cancelAtProgress = -1;
+    int progressCalls = 0;
+    std::vector<wxString> progressTexts;
+    std::vector<wxString> statuses;
     std::vector<Box> questions;
     std::vector<Box> messages;
     std::vector<wxString> addresses;
@@ -58,6 +65,9 @@ public:
                 const std::string& extra, NoteAnswer& answer) override;
     int SetNote(const NoteUpload& note, std::string& extra) override;
     std::string GetLastError() const override { return m_inner->GetLastError(); }
+    std::string GetLastFault() const override { return m_fault ? *m_fault : m_inner->GetLastFault(); }
+    void Abort() override { m_inner->Abort(); }
+    void ClearAbort() override { m_inner->ClearAbort(); }
 
     /// Operation names in call order ("getVerApi", "getList", "getNote", "setNote").
     std::vector<std::string> calls;
@@ -73,11 +83,14 @@ public:
     /// getNote of these ids fails; its answer fields are filled with junk first,
     /// as a half-read response would leave them.
     std::set<std::string> failingNotes;
+    /// When set, every setNote fails with this as the server's fault text.
+    std::optional<std::string> refuseUploads;
 
     int Count(const std::string& operation) const;
 
 private:
     std::unique_ptr<WebService> m_inner;
+    std::optional<std::string> m_fault;
 };
 
 /// A time text a fixed number of seconds after a base instant.

@@ -292,7 +292,10 @@ TEST_F(SynchronizerTest, FailedGetNoteWritesNothingAndTheRunGoesOn)
     m_remote->Put("d", kNewer, "0", "D", "remote d");
     Spy().failingNotes = {"b", "d"};
 
-    EXPECT_TRUE(C().Run());
+    // The run goes to its end but does not call that success.
+    EXPECT_FALSE(C().Run());
+    EXPECT_TRUE(C().synchronizer->LastReport().reachedEnd);
+    EXPECT_EQ(C().synchronizer->LastReport().failed, 2);
 
     EXPECT_EQ(Spy().fetchedIds, (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(C().Get("a")->text, "remote a");
@@ -302,6 +305,48 @@ TEST_F(SynchronizerTest, FailedGetNoteWritesNothingAndTheRunGoesOn)
     EXPECT_FALSE(C().Get("d").has_value());
     // Nothing was sent for the note that could not be fetched either.
     EXPECT_EQ(Spy().Count("setNote"), 0);
+    // A silent run says so in the status line, not in a box.
+    EXPECT_TRUE(Ui().messages.empty());
+    ASSERT_FALSE(Ui().statuses.empty());
+    EXPECT_EQ(Ui().statuses.back(),
+              "2 notes could not be transferred; they will be tried again at the next synchronisation.");
+
+    // The next run tries them again.
+    Spy().failingNotes.clear();
+    Spy().fetchedIds.clear();
+    EXPECT_TRUE(C().Run());
+    EXPECT_EQ(Spy().fetchedIds, (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(C().Get("d")->text, "remote d");
+}
+
+TEST_F(SynchronizerTest, InteractiveRunsCountFailedTransfersAndShowTheServersText)
+{
+    C().Put("up", "Up", "local", kNewer);
+    m_remote->Put("a", kNewer, "0", "A", "remote a");
+    m_remote->Put("b", kNewer, "0", "B", "remote b");
+    Spy().failingNotes = {"a"};
+    Spy().refuseUploads = "Note refused: too long";
+
+    EXPECT_FALSE(C().Run(true));
+
+    ASSERT_EQ(Ui().messages.size(), 1u);
+    EXPECT_EQ(Ui().messages[0].caption, "Synchronization");
+    EXPECT_EQ(Ui().messages[0].text,
+              "2 notes could not be transferred; they will be tried again at the next synchronisation."
+              "\n\nNote refused: too long");
+    EXPECT_EQ(C().synchronizer->LastReport().failed, 2);
+    EXPECT_EQ(C().Get("b")->text, "remote b");
+}
+
+TEST_F(SynchronizerTest, AWrongPasswordShowsTheServersFaultText)
+{
+    ASSERT_TRUE(C().db.SetAccount(kLogin, "wrong", true));
+    EXPECT_FALSE(C().Run(true));
+    ASSERT_EQ(Ui().messages.size(), 1u);
+    EXPECT_EQ(Ui().messages[0].caption, "Error");
+    EXPECT_TRUE(Ui().messages[0].text.StartsWith("Error occured when synchronization.\n\n"))
+        << Ui().messages[0].text;
+    EXPECT_NE(Ui().messages[0].text.Lower().Find("password"), wxNOT_FOUND) << Ui().messages[0].text;
 }
 
 // --- Version check, messages, off-line, reachability --------------------------
@@ -336,12 +381,12 @@ TEST_P(OldVersion, StopsBeforeAnyNoteIsRead)
     ASSERT_EQ(Ui().questions.size(), 1u);
     EXPECT_EQ(Ui().questions[0].caption, "Update");
     EXPECT_EQ(Ui().questions[0].text, "You are using old version.\nDo you want to download new version?");
-    EXPECT_FALSE(Ui().questions[0].whileBusy);
+    EXPECT_TRUE(Ui().questions[0].whileBusy);
     if (GetParam().answer)
         EXPECT_EQ(Ui().addresses, (std::vector<wxString>{"http://www.brindlet.example/help/download"}));
     else
         EXPECT_TRUE(Ui().addresses.empty());
-    EXPECT_TRUE(Ui().busyTexts.empty());
+    EXPECT_EQ(Ui().busyDepth, 0);
     EXPECT_TRUE(C().synchronizer->IsServerReachable());
     EXPECT_EQ(C().db.GetSynch(), "");
     EXPECT_TRUE(m_remote->Notes().empty());
@@ -385,7 +430,7 @@ TEST_F(SynchronizerTest, ServerMessagesShowInSilentRunsAndTheRunGoesOn)
     ASSERT_EQ(Ui().messages.size(), 2u);
     EXPECT_EQ(Ui().messages[0].text, "Przerwa techniczna o 22:00");
     EXPECT_EQ(Ui().messages[0].caption, "Message");
-    EXPECT_FALSE(Ui().messages[0].whileBusy);
+    EXPECT_TRUE(Ui().messages[0].whileBusy);
     EXPECT_EQ(Ui().messages[1].text, "Lista gotowa");
     EXPECT_EQ(Ui().messages[1].caption, "Message");
     EXPECT_TRUE(Ui().messages[1].whileBusy);
@@ -441,7 +486,7 @@ TEST_F(SynchronizerTest, MissingLoginOrPasswordEndsTheRunQuietly)
     }
 }
 
-TEST_F(SynchronizerTest, UnreachableServerEndsLaterInteractiveRunsAtOnce)
+TEST_F(SynchronizerTest, InteractiveRunsAlwaysTryAnUnreachableServerAgain)
 {
     const std::string address = m_server->BaseUrl();
     m_server.reset();  // nothing listens there any more
@@ -450,19 +495,20 @@ TEST_F(SynchronizerTest, UnreachableServerEndsLaterInteractiveRunsAtOnce)
     EXPECT_FALSE(client.Run(true));
     EXPECT_FALSE(client.synchronizer->IsServerReachable());
     ASSERT_EQ(client.ui.messages.size(), 1u);
-    EXPECT_EQ(client.ui.messages[0].text, "Error connecting to server.");
+    EXPECT_TRUE(client.ui.messages[0].text.StartsWith("Error connecting to server."));
     EXPECT_EQ(client.ui.messages[0].caption, "Synchronization");
-    EXPECT_TRUE(client.ui.busyTexts.empty());
 
     client.spy->calls.clear();
     EXPECT_FALSE(client.Run(true));
-    EXPECT_TRUE(client.spy->calls.empty());
-    EXPECT_EQ(client.ui.messages.size(), 1u);
-
-    // Silent runs still try, and say nothing when they fail.
-    EXPECT_FALSE(client.Run(false));
     EXPECT_EQ(client.spy->calls, (std::vector<std::string>{"getVerApi"}));
-    EXPECT_EQ(client.ui.messages.size(), 1u);
+    EXPECT_EQ(client.ui.messages.size(), 2u);
+
+    // Silent runs leave a server just found down alone for a while, and
+    // say so only in the status line.
+    client.spy->calls.clear();
+    EXPECT_FALSE(client.Run(false));
+    EXPECT_TRUE(client.spy->calls.empty());
+    EXPECT_EQ(client.ui.messages.size(), 2u);
 }
 
 /// A service whose server can be taken away and brought back.
@@ -505,7 +551,7 @@ private:
     std::unique_ptr<WebService> m_down;
 };
 
-TEST_F(SynchronizerTest, ASilentRunThatReachesTheServerAgainClearsTheMark)
+TEST_F(SynchronizerTest, AnInteractiveRunReachesTheServerAgainAfterAFailure)
 {
     auto service = std::make_unique<SwitchableService>(MakeTestClient(m_server->BaseUrl()),
                                                        MakeTestClient("http://127.0.0.1:1"));
@@ -515,15 +561,17 @@ TEST_F(SynchronizerTest, ASilentRunThatReachesTheServerAgainClearsTheMark)
     EXPECT_FALSE(sync.Synchronize(false));
     EXPECT_FALSE(sync.IsServerReachable());
     EXPECT_TRUE(Ui().messages.empty());
+    ASSERT_FALSE(Ui().statuses.empty());
+    EXPECT_TRUE(Ui().statuses.back().StartsWith("Error connecting to server."));
 
     switchable.serverDown = false;
     switchable.calls = 0;
-    EXPECT_FALSE(sync.Synchronize(true));
+    EXPECT_FALSE(sync.Synchronize(false));
     EXPECT_EQ(switchable.calls, 0);
 
-    EXPECT_TRUE(sync.Synchronize(false));
-    EXPECT_TRUE(sync.IsServerReachable());
     EXPECT_TRUE(sync.Synchronize(true));
+    EXPECT_TRUE(sync.IsServerReachable());
+    EXPECT_TRUE(sync.Synchronize(false));
     EXPECT_TRUE(Ui().messages.empty());
 }
 
@@ -537,7 +585,7 @@ TEST_F(SynchronizerTest, FailedListIsReportedOnlyInInteractiveRuns)
         if (interactive)
         {
             ASSERT_EQ(Ui().messages.size(), 1u);
-            EXPECT_EQ(Ui().messages[0].text, "Error occured when synchronization.");
+            EXPECT_TRUE(Ui().messages[0].text.StartsWith("Error occured when synchronization."));
             EXPECT_EQ(Ui().messages[0].caption, "Error");
             EXPECT_TRUE(Ui().messages[0].whileBusy);
         }
@@ -572,6 +620,121 @@ TEST_F(SynchronizerTest, BusyWindowSpansTheRunFromTheListOn)
     EXPECT_EQ(Ui().busyTexts, (std::vector<wxString>{"Synchronization, please wait..."}));
     EXPECT_EQ(Ui().busyDepth, 0);
     EXPECT_EQ(Ui().busyEnds, 1);
+}
+
+} // namespace
+
+namespace {
+
+class SynchronizerTransfers : public SynchronizerTest
+{
+protected:
+    /// notes notes on the server only, newer than anything local.
+    void ServerHolds(int notes)
+    {
+        for (int i = 0; i < notes; ++i)
+            m_remote->Put("s" + std::to_string(100 + i), kNewer, "0", "T" + std::to_string(i),
+                          "zdalna " + std::to_string(i));
+    }
+};
+
+TEST_F(SynchronizerTransfers, SeveralInFlightGiveTheSameNotepadAsOneAtATime)
+{
+    ServerHolds(60);
+    C().Put("mine", "Moja", "lokalna", kNewer);
+    Synchronizer parallel(&C().db, &Ui(), [this] { return MakeTestClient(m_server->BaseUrl()); }, 4, "");
+
+    EXPECT_TRUE(parallel.Synchronize(true));
+
+    EXPECT_EQ(parallel.LastReport().downloaded, 60);
+    EXPECT_EQ(parallel.LastReport().uploaded, 1);
+    const auto live = C().LiveNotes();
+    ASSERT_EQ(live.size(), 61u);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(live.at("s" + std::to_string(100 + i)), "T" + std::to_string(i) + "\nzdalna " + std::to_string(i));
+    EXPECT_EQ(m_remote->Notes().at("mine").content, "lokalna");
+}
+
+TEST_F(SynchronizerTransfers, CancelKeepsWhatWasStoredAndTheNextRunFinishesTheRest)
+{
+    ServerHolds(40);
+    // Cancel during the downloads: after the version check, the list and a
+    // few notes.
+    Ui().cancelAtProgress = 5;
+
+    EXPECT_FALSE(C().Run(true));
+
+    const SyncReport report = C().synchronizer->LastReport();
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_FALSE(report.reachedEnd);
+    EXPECT_LT(report.downloaded, 40);
+    // Whatever was stored is committed: another connection sees it whole.
+    NotepadDb other;
+    ASSERT_TRUE(other.Open(m_dir.File("notes1.dry")));
+    std::vector<Entry> rows;
+    ASSERT_EQ(other.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, rows, NotepadDb::NO_LIMIT), report.downloaded);
+    EXPECT_TRUE(Ui().messages.empty());
+    ASSERT_FALSE(Ui().statuses.empty());
+    EXPECT_EQ(Ui().statuses.back(), "Synchronization cancelled; the next synchronisation finishes the rest.");
+    EXPECT_EQ(Ui().busyDepth, 0);
+
+    Ui().cancelAtProgress = -1;
+    EXPECT_TRUE(C().Run(true));
+    EXPECT_EQ(C().synchronizer->LastReport().downloaded, 40 - report.downloaded);
+    EXPECT_EQ(C().LiveNotes().size(), 40u);
+}
+
+TEST_F(SynchronizerTransfers, ProgressCountsTheNotesOfEachStage)
+{
+    ServerHolds(3);
+    C().Put("up1", "U1", "a", kNewer);
+    C().Put("up2", "U2", "b", kNewer);
+
+    EXPECT_TRUE(C().Run(true));
+
+    std::vector<wxString> seen;
+    for (const wxString& text : Ui().progressTexts)
+        if (text.StartsWith("Downloading") || text.StartsWith("Uploading"))
+            seen.push_back(text);
+    auto sawMatching = [&seen](const char* pattern) {
+        return std::any_of(seen.begin(), seen.end(), [pattern](const wxString& t) { return t.Matches(pattern); });
+    };
+    EXPECT_TRUE(sawMatching("Downloading ? of 3 notes"));
+    EXPECT_TRUE(sawMatching("Uploading ? of 2 notes"));
+    EXPECT_EQ(Ui().progressTexts.front(), "Connecting to the server...");
+}
+
+TEST_F(SynchronizerTransfers, ConflictCopiesNeedAKnownCompleteRun)
+{
+    // Without a complete run before, the plain rule decides alone.
+    C().Put("n1", "Wspólna", "tu", TimeText(10));
+    m_remote->Put("n1", TimeText(20), "0", "Wspólna", "tam");
+    EXPECT_TRUE(C().Run());
+    EXPECT_EQ(C().LiveNotes().size(), 1u);
+    EXPECT_EQ(C().Get("n1")->text, "tam");
+
+    // After it, both sides change: the later wins, the other is kept and sent.
+    m_clock.Advance(60);
+    C().Put("n1", "Wspólna", "tu znowu", TimeText(70));
+    m_remote->Put("n1", TimeText(65), "0", "Wspólna", "tam znowu");
+    m_clock.Advance(60);
+    EXPECT_TRUE(C().Run());
+    EXPECT_EQ(C().synchronizer->LastReport().conflicts, 1);
+    const auto live = C().LiveNotes();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live.at("n1"), "Wspólna\ntu znowu");
+    const auto remote = m_remote->Notes();
+    ASSERT_EQ(remote.size(), 2u);
+    EXPECT_EQ(remote.at("n1").content, "tu znowu");
+    for (const auto& [id, note] : remote)
+        if (id != "n1")
+        {
+            EXPECT_EQ(note.content, "tam znowu");
+            EXPECT_EQ(note.title.rfind("Wspólna (conflict ", 0), 0u) << note.title;
+            EXPECT_EQ(live.at(id), note.title + "\ntam znowu");
+        }
+    // A notepad the other programs know still reads: only an extra table.
+    EXPECT_TRUE(C().db.Execute("SELECT id, subject, text FROM entries"));
 }
 
 } // namespace

@@ -15,10 +15,13 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
+#include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -103,6 +106,41 @@ TEST(AuthPanel, TypingKeepsLettersAndDigitsUpToFortyThreeCharacters)
         YieldForEvents();
         EXPECT_EQ(field->GetValue(), wxString(43, 'q'));
     }
+}
+
+TEST(AuthPanel, APastedPasswordWithOtherCharactersIsRefusedWithoutQuotingIt)
+{
+    wxFrame frame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(400, 200));
+    auto* panel = new QuorvelAuthPanel(&frame);
+    frame.Show();
+    YieldForEvents();
+    wxTextCtrl* field = panel->GetPasswordField();
+    field->SetFocus();
+    YieldForEvents();
+
+    const wxString secret = wxString::FromUTF8("tajne hasło!");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(secret));
+    wxTheClipboard->Close();
+    auto neutral = [secret](wxMessageDialog* box) {
+        EXPECT_EQ(box->GetMessage(), "The password may contain only letters and digits.");
+        EXPECT_EQ(box->GetMessage().Find(secret), wxNOT_FOUND);
+        return int(wxID_OK);
+    };
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator keys;
+            keys.Char('v', wxMOD_CONTROL);
+            YieldForEvents();
+        },
+        ExpectDialog<wxMessageDialog>(neutral));
+    EXPECT_EQ(field->GetValue(), "");
+
+    // However the text got there, checking it never shows it either.
+    field->ChangeValue(secret);
+    wxTEST_DIALOG(EXPECT_FALSE(panel->Validate()), ExpectDialog<wxMessageDialog>(neutral));
+    field->ChangeValue("Tajne2haslo");
+    EXPECT_TRUE(panel->Validate());
 }
 
 TEST(AuthDialog, StartsWithTheGivenValuesAndHandsBackEdits)
@@ -341,6 +379,40 @@ TEST_F(PreferencesTest, EveryClickIsStoredAtOnce)
     // The settings not shown are never touched.
     EXPECT_TRUE(Stored(BOOL_SAVE_ON_CLOSE));
     EXPECT_TRUE(Stored(BOOL_FIRST_RUN));
+}
+
+TEST_F(PreferencesTest, TheServiceAddressIsShownWarnedAboutAndStoredOnlyWhenValid)
+{
+    m_config->SetString(STRING_SERVICE_URL, "https://sync.brindlet.example");
+    QuorvelPreferencesDialog dialog(nullptr);
+    QuorvelPreferencesPanel* panel = dialog.GetPanel();
+    wxTextCtrl* field = panel->GetAddressField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetValue(), "https://sync.brindlet.example");
+    EXPECT_FALSE(panel->GetAddressWarning()->IsShown());
+    auto pressOk = [&dialog] {
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+    };
+
+    // A plain address to another machine is warned about.
+    field->SetValue("http://notes.example.org/");
+    EXPECT_TRUE(panel->GetAddressWarning()->IsShown());
+    field->SetValue("http://127.0.0.1:8080");
+    EXPECT_FALSE(panel->GetAddressWarning()->IsShown());
+
+    // Not an address: said so, nothing stored.
+    field->SetValue("sync.brindlet.example");
+    wxTEST_DIALOG(pressOk(), wxExpectModal<wxMessageDialog>(wxOK));
+    QuorvelConfig reader(m_dir.File("user.conf"), m_dir.File("global.conf"));
+    EXPECT_EQ(reader.GetString(STRING_SERVICE_URL), "https://sync.brindlet.example");
+
+    field->SetValue(" http://notes.example.org/ ");
+    pressOk();
+    QuorvelConfig after(m_dir.File("user.conf"), m_dir.File("global.conf"));
+    EXPECT_EQ(after.GetString(STRING_SERVICE_URL), "http://notes.example.org");
 }
 
 TEST_F(PreferencesTest, WithoutSettingsThePanelIsEmpty)

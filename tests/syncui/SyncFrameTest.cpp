@@ -189,7 +189,11 @@ TEST_F(SyncFrameTest, NewNotepadCreatesTheFileTablesAndAccount)
     account.password = "kot123";
     account.remember = true;
     account.path = wxString::FromUTF8(m_dir.File("new.dry"));
-    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(account));
+    // Nothing listens at the address: the account cannot be created yet.
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(account),
+                  ExpectMessage("The server cannot be reached, so the account ala does not exist yet.\n"
+                                "It is created by the first synchronization that reaches the server.",
+                                "New Notepad"));
 
     EXPECT_TRUE(wxFileExists(account.path));
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
@@ -325,12 +329,12 @@ TEST_F(SyncFrameTest, SynchronizeShowsTheRunTimeInTheStatusLine)
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), wxString::FromUTF8(synch));
 }
 
-TEST_F(SyncFrameTest, SynchronizeWithAnUnreachableServerSaysSoOnce)
+TEST_F(SyncFrameTest, SynchronizeWithAnUnreachableServerTriesAndSaysSoEveryTime)
 {
     StartWith(MakeNotepad(m_dir.File("u.dry"), "ala", "kot123", false));
     wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage("Error connecting to server.", "Synchronization"));
-    // The server is now known to be unreachable: the next run ends at once.
-    Command(wxID_SAVE);
+    // A person asking always gets a real attempt, however the last one went.
+    wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage("Error connecting to server.", "Synchronization"));
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), "");
 }
 
