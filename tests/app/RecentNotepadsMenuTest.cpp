@@ -33,9 +33,10 @@ TEST_F(RecentNotepadsMenuTest, OpenedNotepadsAreListedAndOpenedFromTheMenuMissin
     const std::string first = MakeNotepadFile(m_one, {{"id-1", "One", "1", "one"}});
     const std::string second = MakeNotepadFile(m_two, {{"id-2", "Two", "1", "two"}});
     Seed([&](QuorvelConfig& config) {
-        config.Write("/RecentNotepads/File1", wxString::FromUTF8(second));
-        config.Write("/RecentNotepads/File2", "/nowhere/gone.dry");
-        config.Flush();
+        config.ChangeKeys([&](wxConfigBase& file) {
+            file.Write("/RecentNotepads/File1", wxString::FromUTF8(second));
+            file.Write("/RecentNotepads/File2", "/nowhere/gone.dry");
+        });
     });
     StartWith(first, "id-1");
     EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"1 " + wxString::FromUTF8(first), "2 " + wxString::FromUTF8(second)}));
