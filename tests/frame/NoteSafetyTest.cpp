@@ -271,8 +271,11 @@ TEST_F(NoteSafetyTest, AnotherCopyOfTheProgramChangingTheNoteKeepsBothTexts)
         ParseStorageDate("2030-01-01 00:00:00", entry.updated);
         ASSERT_TRUE(other.SetEntry(entry));
     }
-    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    // The copy is listed above Beta as the click is handled, so the clicked
+    // row moves: the note shown is what counts.
+    SelectNode(Tree(), "Beta");
     YieldForEvents();
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-b");
     const auto notes = LiveNotes(path);
     EXPECT_EQ(notes.at("Alpha"), "alpha theirs");
     ASSERT_EQ(notes.size(), 3u);

@@ -280,8 +280,11 @@ protected:
         std::string next = PickNote();
         while (next == id)
             next = PickNote();
-        ASSERT_TRUE(SelectNode(Tree(), wxString::FromUTF8(m_model[next].subject)));
+        // The copy is listed as the click is handled, so the clicked row
+        // moves: the note shown is what counts.
+        SelectNode(Tree(), wxString::FromUTF8(m_model[next].subject));
         YieldForEvents();
+        EXPECT_EQ(CurrentId(), next);
         // The copy is the one live note the model does not know yet.
         NotepadDb db;
         ASSERT_TRUE(db.OpenExisting(m_path));

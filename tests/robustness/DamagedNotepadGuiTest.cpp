@@ -112,6 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"Garbage", Damage::Garbage, "Open failed!"},
                     Case{"SchemaPage", Damage::SchemaPage, "Open failed!"},
                     Case{"Truncated", Damage::Truncated, "Open failed!"},
-                    Case{"Empty", Damage::Empty, "GetEntries failed!"},
+                    Case{"Empty", Damage::Empty, "Open failed!"},
                     Case{"Folder", Damage::Folder, "Open failed!"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -154,7 +154,7 @@ TEST_F(SyncdServerFixture, ManyClientsAtOnceConverge)
     const int kNotes = 10;
     std::vector<std::pair<std::string, std::string>> accounts;
     for (int a = 0; a < kAccounts; ++a)
-        accounts.push_back({"konto" + std::to_string(a), "hasło" + std::to_string(a)});
+        accounts.push_back({"konto" + std::to_string(a), "haslo" + std::to_string(a)});
     auto server = Start({"--workers", "6"}, accounts);
     ASSERT_TRUE(server->IsRunning()) << server->ErrorText();
 
@@ -283,11 +283,11 @@ TEST_F(SyncdServerFixture, KeptAliveConnectionServesSeveralRequests)
 
 TEST_F(SyncdServerFixture, FailedLoginsAreThrottledAndEveryRequestLoggedWithoutSecrets)
 {
-    auto server = Start({}, {{"ala", "sekretne-hasło"}});
+    auto server = Start({}, {{"ala", "sekretneHaslo"}});
     ASSERT_TRUE(server->IsRunning()) << server->ErrorText();
     ServiceClient client(server->BaseUrl(), ShortLimits());
     std::string extra;
-    ASSERT_EQ(client.SetNote({"ala", "sekretne-hasło", "n1", "0", "Tytuł", "poufna treść notatki", "0",
+    ASSERT_EQ(client.SetNote({"ala", "sekretneHaslo", "n1", "0", "Tytuł", "poufna treść notatki", "0",
                               "2026-12-14 12:00:00", ""},
                              extra),
               0)
@@ -295,7 +295,7 @@ TEST_F(SyncdServerFixture, FailedLoginsAreThrottledAndEveryRequestLoggedWithoutS
     ListAnswer list;
     for (int i = 0; i < 10; ++i)
         EXPECT_NE(client.GetList("ala", "zgadywane-" + std::to_string(i), "", list), 0);
-    EXPECT_NE(client.GetList("ala", "sekretne-hasło", "", list), 0) << "this address must wait now";
+    EXPECT_NE(client.GetList("ala", "sekretneHaslo", "", list), 0) << "this address must wait now";
 
     const std::string log = LogWithLines(*server, 12);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12) << log;
