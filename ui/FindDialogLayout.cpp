@@ -20,7 +20,7 @@ void FitFindDialog(wxFindReplaceDialog* dialog)
         }
     }
     // The catalog has "Find" but not the button's "&Find".
-    if (auto* find = wxDynamicCast(dialog->FindWindow(wxID_FIND), wxButton))
+    if (auto* find = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_FIND)))
         if (wxGetTranslation("&Find") == "&Find")
             find->SetLabel(wxGetTranslation("Find"));
     if (wxSizer* sizer = dialog->GetSizer())

@@ -27,7 +27,9 @@ bool IsWholeWord(const wxString& text, size_t at, size_t length)
 /// without a dialog) go forward and are case-sensitive.
 int SearchFlags(const wxFindDialogEvent& event)
 {
-    return wxDynamicCast(event.GetEventObject(), wxFindReplaceDialog) ? event.GetFlags()
+    // dynamic_cast: the event object may be any window, and wxDynamicCast's
+    // static downcast of another type is undefined behaviour.
+    return dynamic_cast<wxFindReplaceDialog*>(event.GetEventObject()) ? event.GetFlags()
                                                                       : (wxFR_DOWN | wxFR_MATCHCASE);
 }
 
