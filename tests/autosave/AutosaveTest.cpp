@@ -61,12 +61,7 @@ protected:
     /// Types through the system's input, one key at a time, as a person would.
     void Type(const wxString& text)
     {
-        wxUIActionSimulator sim;
-        for (const wxUniChar c : text)
-        {
-            sim.Char(static_cast<int>(c.GetValue()));
-            YieldForEvents(1);
-        }
+        TypeText(text);
     }
 
     /// Runs the event loop until done() or the time is up; true when done.

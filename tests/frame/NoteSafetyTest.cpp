@@ -82,12 +82,7 @@ protected:
         Editor()->SetFocus();
         Editor()->SetInsertionPointEnd();
         YieldForEvents();
-        wxUIActionSimulator sim;
-        for (const wxUniChar c : text)
-        {
-            sim.Char(static_cast<int>(c.GetValue()));
-            YieldForEvents(1);
-        }
+        TypeText(text);
     }
 
     /// Answers the first-run wizard: work off-line with the notepad at path.

@@ -78,12 +78,7 @@ protected:
         Editor()->SetFocus();
         Editor()->SetInsertionPointEnd();
         YieldForEvents();
-        wxUIActionSimulator sim;
-        for (char c : text)
-        {
-            sim.Char(c);
-            YieldForEvents(1);
-        }
+        TypeText(wxString::FromUTF8(text));
     }
 
     static void SpinFor(std::chrono::milliseconds time)

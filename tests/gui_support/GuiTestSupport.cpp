@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include <wx/uiaction.h>
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
@@ -46,4 +48,14 @@ bool AdvanceWizard(wxWizard* wizard)
 wxString MessageOf(wxMessageDialog* dialog)
 {
     return dialog->GetMessage();
+}
+
+void TypeText(const wxString& text)
+{
+    wxUIActionSimulator sim;
+    for (const wxUniChar c : text)
+    {
+        sim.Char(static_cast<int>(c.GetValue()));
+        YieldForEvents(1);
+    }
 }

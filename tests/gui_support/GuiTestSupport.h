@@ -10,6 +10,10 @@
 /// Lets pending events, CallAfter calls and deferred destruction run.
 void YieldForEvents(int rounds = 3);
 
+/// Types through the system's input into the window with the focus, one
+/// key at a time as a person would, letting each key be handled.
+void TypeText(const wxString& text);
+
 /// Answers a modal dialog of type T by running a function on it; the
 /// function's result becomes ShowModal()'s result.
 template <class T>

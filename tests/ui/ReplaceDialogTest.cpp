@@ -82,11 +82,7 @@ protected:
         m_sim.Char('a', wxMOD_CONTROL);
         m_sim.Char(WXK_DELETE);
         Settle(2);
-        for (const wxUniChar c : text)
-        {
-            m_sim.Char(static_cast<int>(c.GetValue()));
-            YieldForEvents(1);
-        }
+        TypeText(text);
         Settle(2);
     }
 

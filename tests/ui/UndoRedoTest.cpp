@@ -44,11 +44,7 @@ protected:
 
     void Type(const wxString& text)
     {
-        for (const wxUniChar c : text)
-        {
-            m_sim.Char(static_cast<int>(c.GetValue()));
-            YieldForEvents(1);
-        }
+        TypeText(text);
     }
 
     void Key(int key, int modifiers = wxMOD_NONE)
