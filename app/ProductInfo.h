@@ -1,7 +1,7 @@
 #pragma once
 
 /// Facts about the program shown in the About box and used in web addresses.
-/// The web site itself is kSiteAddress (ui/WebAddress.h).
+/// The web site itself is kSiteAddress (dialogs/WebAddress.h).
 namespace product {
 
 const char* const kName = "Brindlet";

@@ -1,8 +1,8 @@
 #include "dialogs/QuorvelAboutDialog.h"
 
 #include "app/ProductInfo.h"
-#include "ui/QuorvelHTMLWindow.h"
-#include "ui/WebAddress.h"
+#include "dialogs/QuorvelHTMLWindow.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>

@@ -1,6 +1,6 @@
 #include "dialogs/wxInfoPage.h"
 
-#include "ui/QuorvelHTMLWindow.h"
+#include "dialogs/QuorvelHTMLWindow.h"
 
 #include <wx/filefn.h>
 #include <wx/html/htmlcell.h>

@@ -1,4 +1,4 @@
-#include "CompletedRun.h"
+#include "sync/CompletedRun.h"
 
 #include "store/NotepadDb.h"
 #include "store/Statement.h"

@@ -1,4 +1,4 @@
-#include "ListReaders.h"
+#include "sync/ListReaders.h"
 
 std::vector<std::string> SplitPieces(const std::string& text, char separator)
 {

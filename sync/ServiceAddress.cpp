@@ -1,4 +1,4 @@
-#include "ServiceAddress.h"
+#include "sync/ServiceAddress.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The one source file that sees the generated serializers and the namespace map.
-#include "ServiceClient.h"
+#include "sync/ServiceClient.h"
 
-#include "WireText.h"
+#include "sync/WireText.h"
 
 #include "soapH.h"
 #include "quorvel.nsmap"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ServiceLimits.h"
-#include "WebService.h"
+#include "sync/ServiceLimits.h"
+#include "sync/WebService.h"
 
 #include <memory>
 #include <string>

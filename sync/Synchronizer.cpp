@@ -1,13 +1,13 @@
-#include "Synchronizer.h"
+#include "sync/Synchronizer.h"
 
-#include "CompletedRun.h"
-#include "ListReaders.h"
-#include "SyncUserInterface.h"
-#include "TransferPool.h"
-#include "WebService.h"
-#include "app/QuorvelConfig.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
+#include "sync/CompletedRun.h"
+#include "sync/ListReaders.h"
+#include "sync/SyncSettings.h"
+#include "sync/SyncUserInterface.h"
+#include "sync/TransferPool.h"
+#include "sync/WebService.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
@@ -35,16 +35,6 @@ long long Milliseconds(const StorageTime& time)
 wxString FromUtf8(const std::string& text)
 {
     return wxString::FromUTF8(text.data(), text.size());
-}
-
-bool WorkingOffline()
-{
-    return theConfig && theConfig->GetBool(BOOL_WORK_OFFLINE);
-}
-
-int LanguageSetting()
-{
-    return theConfig ? theConfig->GetInt(INT_LANGUAGE) : 1;
 }
 
 wxString Count(int n)
@@ -154,16 +144,16 @@ struct Synchronizer::Plan
     std::vector<std::string> copies;
 };
 
-Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, std::unique_ptr<WebService> service,
-                           const wxString& downloadPage)
-    : m_db(db), m_ui(ui), m_pool(std::make_unique<TransferPool>(std::move(service))),
+Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, SyncSettings* settings,
+                           std::unique_ptr<WebService> service, const wxString& downloadPage)
+    : m_db(db), m_ui(ui), m_settings(settings), m_pool(std::make_unique<TransferPool>(std::move(service))),
       m_downloadPage(downloadPage), m_makeId(RandomFreeId)
 {
 }
 
-Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, ServiceFactory factory, int inFlight,
-                           const wxString& downloadPage)
-    : m_db(db), m_ui(ui), m_pool(std::make_unique<TransferPool>(std::move(factory), inFlight)),
+Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, SyncSettings* settings,
+                           ServiceFactory factory, int inFlight, const wxString& downloadPage)
+    : m_db(db), m_ui(ui), m_settings(settings), m_pool(std::make_unique<TransferPool>(std::move(factory), inFlight)),
       m_downloadPage(downloadPage), m_makeId(RandomFreeId)
 {
 }
@@ -185,14 +175,14 @@ bool Synchronizer::Synchronize(bool interactive)
 
 bool Synchronizer::Run(bool interactive)
 {
-    if (WorkingOffline())
+    if (m_settings->WorkingOffline())
     {
         if (!interactive)
             return false;
         if (!m_ui->AskYesNo(_("You are working in off-line mode.\nDo you want to turn to on-line mode?"),
                             _("Message")))
             return false;
-        theConfig->SetBool(BOOL_WORK_OFFLINE, false);
+        m_settings->SetWorkingOffline(false);
     }
 
     // The account is read for this run only and forgotten when it ends.
@@ -389,7 +379,7 @@ bool Synchronizer::ReadLocalNotes(std::vector<Entry>& notes)
 std::string Synchronizer::ClientReport()
 {
     return "today@" + StorageNowText() + "@synch@" + m_db->GetSynch() + "@lang@" +
-           std::to_string(LanguageSetting());
+           std::to_string(m_settings->LanguageIndex());
 }
 
 void Synchronizer::ShowServerMessages(const std::string& keyList)

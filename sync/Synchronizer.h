@@ -12,6 +12,7 @@
 #include <vector>
 
 class NotepadDb;
+class SyncSettings;
 class SyncUserInterface;
 class TransferPool;
 class WebService;
@@ -57,13 +58,13 @@ public:
 
     using ServiceFactory = std::function<std::unique_ptr<WebService>()>;
 
-    /// db and ui are not owned and must outlive the object; the service is.
-    /// One call at a time.
-    Synchronizer(NotepadDb* db, SyncUserInterface* ui, std::unique_ptr<WebService> service,
-                 const wxString& downloadPage);
+    /// db, ui and settings are not owned and must outlive the object; the
+    /// service is. One call at a time.
+    Synchronizer(NotepadDb* db, SyncUserInterface* ui, SyncSettings* settings,
+                 std::unique_ptr<WebService> service, const wxString& downloadPage);
     /// Up to inFlight transfers at once, each on a service of its own.
-    Synchronizer(NotepadDb* db, SyncUserInterface* ui, ServiceFactory factory, int inFlight,
-                 const wxString& downloadPage);
+    Synchronizer(NotepadDb* db, SyncUserInterface* ui, SyncSettings* settings, ServiceFactory factory,
+                 int inFlight, const wxString& downloadPage);
     ~Synchronizer();
     Synchronizer(const Synchronizer&) = delete;
     Synchronizer& operator=(const Synchronizer&) = delete;
@@ -109,6 +110,7 @@ private:
 
     NotepadDb* m_db;
     SyncUserInterface* m_ui;
+    SyncSettings* m_settings;
     std::unique_ptr<TransferPool> m_pool;
     wxString m_downloadPage;
     std::function<std::string(NotepadDb&)> m_makeId;

@@ -1,4 +1,4 @@
-#include "TransferPool.h"
+#include "sync/TransferPool.h"
 
 #include <algorithm>
 #include <atomic>

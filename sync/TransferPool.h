@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebService.h"
+#include "sync/WebService.h"
 
 #include <cstddef>
 #include <functional>

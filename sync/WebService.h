@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServiceMessages.h"
+#include "sync/ServiceMessages.h"
 
 #include <string>
 

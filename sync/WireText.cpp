@@ -1,4 +1,4 @@
-#include "WireText.h"
+#include "sync/WireText.h"
 
 std::string WithoutXmlControlChars(const std::string& text)
 {

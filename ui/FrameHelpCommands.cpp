@@ -5,8 +5,8 @@
 #include "app/ProductInfo.h"
 #include "dialogs/QuorvelAboutDialog.h"
 #include "ui/CommandIds.h"
-#include "ui/OpenUrl.h"
-#include "ui/WebAddress.h"
+#include "dialogs/OpenUrl.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/intl.h>
 

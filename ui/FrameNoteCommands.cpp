@@ -7,12 +7,12 @@
 #include "dialogs/SearchResultsChooser.h"
 #include "store/StorageDate.h"
 #include "ui/CommandIds.h"
-#include "ui/NoteIdGenerator.h"
+#include "store/NoteIdGenerator.h"
 #include "ui/NoteTextFile.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/SearchMatch.h"
-#include "ui/WebAddress.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>

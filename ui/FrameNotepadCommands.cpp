@@ -8,7 +8,7 @@
 #include "store/StorageDate.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
-#include "ui/NoteIdGenerator.h"
+#include "store/NoteIdGenerator.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/FindDialogLayout.h"
 #include "ui/QuorvelPanel.h"

@@ -12,8 +12,8 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameSyncUserInterface.h"
-#include "ui/NoteIdGenerator.h"
-#include "ui/WebAddress.h"
+#include "store/NoteIdGenerator.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -28,7 +28,7 @@ void QuorvelFrame::CreateSynchronizer()
     m_syncUrl = theConfig->GetString(STRING_SERVICE_URL).utf8_string();
     const int inFlight = std::clamp(theConfig->GetInt(INT_SYNC_TRANSFERS), 1, 16);
     auto factory = [url = m_syncUrl] { return std::make_unique<ServiceClient>(url); };
-    m_synchronizer = std::make_unique<Synchronizer>(&m_db, m_syncUi.get(), factory, inFlight,
+    m_synchronizer = std::make_unique<Synchronizer>(&m_db, m_syncUi.get(), &m_syncSettings, factory, inFlight,
                                                     wxString(kSiteAddress) + "/help/download");
     m_synchronizer->SetIdMaker([](NotepadDb& db) { return NoteIdGenerator().MakeUniqueId(db); });
 }

@@ -1,6 +1,6 @@
 #include "ui/FrameSyncUserInterface.h"
 
-#include "ui/OpenUrl.h"
+#include "dialogs/OpenUrl.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

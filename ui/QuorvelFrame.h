@@ -2,6 +2,7 @@
 
 #include "store/Entry.h"
 #include "store/NotepadDb.h"
+#include "ui/StoredSyncSettings.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -162,6 +163,7 @@ private:
     bool m_restoringSelection = false;
     QuorvelToolBar* m_toolBar = nullptr;
     std::unique_ptr<FrameSyncUserInterface> m_syncUi;
+    StoredSyncSettings m_syncSettings;
     std::unique_ptr<Synchronizer> m_synchronizer;
     std::string m_syncUrl;
     bool m_constructed = false;

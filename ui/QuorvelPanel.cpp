@@ -3,10 +3,10 @@
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/NoteTextCodec.h"
-#include "ui/OpenUrl.h"
+#include "dialogs/OpenUrl.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "ui/WebAddress.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/hyperlink.h>
 #include <wx/panel.h>

@@ -9,12 +9,13 @@
 // on the link that keeps the client's connection open and opens a new one
 // to the server per request, as a web server in front of a service does.
 #include "bench/Median.h"
-#include "LocalSyncServer.h"
-#include "ServiceClient.h"
-#include "TempDir.h"
-#include "app/QuorvelConfig.h"
+#include "tests/sync/LocalSyncServer.h"
+#include "sync/ServiceClient.h"
+#include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"
 #include "sync/SyncUserInterface.h"
+#include "app/QuorvelConfig.h"
+#include "sync/SyncSettings.h"
 #include "sync/Synchronizer.h"
 
 #include <wx/init.h>
@@ -37,6 +38,9 @@
 #include <vector>
 
 namespace {
+
+/// Benchmarks always run on-line.
+FixedSyncSettings online;
 
 using Clock = std::chrono::steady_clock;
 
@@ -252,7 +256,7 @@ double FirstRun(const std::string& path, const std::string& url, int inFlight, i
 {
     NotepadDb db;
     NewNotepad(db, path);
-    Synchronizer sync(&db, &ui, [url] { return std::make_unique<ServiceClient>(url); }, inFlight, "");
+    Synchronizer sync(&db, &ui, &online, [url] { return std::make_unique<ServiceClient>(url); }, inFlight, "");
     const auto t0 = Clock::now();
     const bool ok = sync.Synchronize(false);
     const double seconds = Seconds(Clock::now() - t0);
@@ -275,8 +279,6 @@ int main(int argc, char** argv)
     const bool keepAlive = argc > 4 && std::string(argv[4]) == "keep-alive";
     wxInitializer wx;
     TempDir dir;
-    QuorvelConfig config(dir.File("user.conf"), dir.File("global.conf"));
-    theConfig = &config;
 
     LocalSyncServer::Options options;
     options.accounts = {{kLogin, kPassword}};
@@ -304,7 +306,7 @@ int main(int argc, char** argv)
         }
         seed.Execute("COMMIT");
         const std::string url = server.BaseUrl();
-        Synchronizer up(&seed, &ui, [url] { return std::make_unique<ServiceClient>(url); }, 4, "");
+        Synchronizer up(&seed, &ui, &online, [url] { return std::make_unique<ServiceClient>(url); }, 4, "");
         if (!up.Synchronize(false))
         {
             std::fprintf(stderr, "seeding the server failed\n");
@@ -316,7 +318,8 @@ int main(int argc, char** argv)
     if (delayMs > 0)
         proxy = std::make_unique<DelayProxy>(server.Port(), delayMs, keepAlive);
     const std::string url = proxy ? proxy->BaseUrl() : server.BaseUrl();
-    const int inFlight = config.GetInt(INT_SYNC_TRANSFERS);
+    // As many transfers in flight as the program uses by default.
+    const int inFlight = QuorvelConfig(dir.File("user.conf"), dir.File("global.conf")).GetInt(INT_SYNC_TRANSFERS);
 
     std::vector<double> brindlet, floor;
     for (int run = 0; run < runs; ++run)
@@ -338,6 +341,5 @@ int main(int argc, char** argv)
     const double real = Median(brindlet);
     std::printf("| downloading | %.2f s | %.2f s | %.2fx | %s |\n", real, Median(floor), Median(floor) / real,
                 real <= 15.0 ? "<= 15 s: met" : "<= 15 s: MISSED");
-    theConfig = nullptr;
     return 0;
 }

@@ -3,12 +3,12 @@
 // new loopback connection, plus the same number of SQLite writes of the same
 // notes. Prints one Markdown table of medians and ratios.
 #include "bench/Median.h"
-#include "LocalSyncServer.h"
-#include "ServiceClient.h"
-#include "TempDir.h"
-#include "app/QuorvelConfig.h"
+#include "tests/sync/LocalSyncServer.h"
+#include "sync/ServiceClient.h"
+#include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"
 #include "sync/SyncUserInterface.h"
+#include "sync/SyncSettings.h"
 #include "sync/Synchronizer.h"
 
 #include <sqlite3.h>
@@ -29,6 +29,9 @@
 #include <vector>
 
 namespace {
+
+/// Benchmarks always run on-line.
+FixedSyncSettings online;
 
 using Clock = std::chrono::steady_clock;
 
@@ -250,8 +253,6 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     wxInitializer wx;
     TempDir dir;
-    QuorvelConfig config(dir.File("user.conf"), dir.File("global.conf"));
-    theConfig = &config;
 
     LocalSyncServer::Options options;
     options.accounts = {{kLogin, kPassword}};
@@ -284,7 +285,7 @@ int main(int argc, char** argv)
             seed.SetEntry(e);
         }
         seed.Execute("COMMIT");
-        Synchronizer up(&seed, &ui, MakeClient(server.BaseUrl()), "");
+        Synchronizer up(&seed, &ui, &online, MakeClient(server.BaseUrl()), "");
         if (!up.Synchronize(false)) {
             std::fprintf(stderr, "seeding the server failed\n");
             return 1;
@@ -297,7 +298,7 @@ int main(int argc, char** argv)
         {
             NotepadDb db;
             NewNotepad(db, dir.File("down.dry"));
-            Synchronizer sync(&db, &ui, MakeClient(server.BaseUrl()), "");
+            Synchronizer sync(&db, &ui, &online, MakeClient(server.BaseUrl()), "");
             g_serviceSeconds = 0;
             const auto t0 = Clock::now();
             const bool ok = sync.Synchronize(false);
@@ -356,7 +357,7 @@ int main(int argc, char** argv)
                 db.SetEntry(e);
             }
             db.Execute("COMMIT");
-            Synchronizer sync(&db, &ui, MakeClient(server.BaseUrl()), "");
+            Synchronizer sync(&db, &ui, &online, MakeClient(server.BaseUrl()), "");
             g_serviceSeconds = 0;
             const auto t0 = Clock::now();
             const bool ok = sync.Synchronize(false);
@@ -394,6 +395,5 @@ int main(int argc, char** argv)
     }
     std::printf("\nOf the runs, waiting for the service: downloading %.2f s, uploading %.2f s (medians).\n",
                 Median(downService), Median(upService));
-    theConfig = nullptr;
     return 0;
 }

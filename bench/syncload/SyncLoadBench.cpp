@@ -7,14 +7,14 @@
 // is timed; the table gives calls per second over the run and the 99th
 // percentile call time, next to one client alone in the same run.
 // Loopback only: the servers listen on 127.0.0.1, PostgreSQL on a Unix socket.
-#include "LocalSyncServer.h"
-#include "PasswordHasher.h"
-#include "ServerStore.h"
-#include "ServiceClient.h"
-#include "TempDir.h"
-#include "app/QuorvelConfig.h"
+#include "tests/sync/LocalSyncServer.h"
+#include "tools/syncd/PasswordHasher.h"
+#include "tools/syncd/ServerStore.h"
+#include "sync/ServiceClient.h"
+#include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"
 #include "sync/SyncUserInterface.h"
+#include "sync/SyncSettings.h"
 #include "sync/Synchronizer.h"
 
 #include <libpq-fe.h>
@@ -24,6 +24,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,9 @@
 
 namespace
 {
+
+/// Benchmarks always run on-line.
+FixedSyncSettings online;
 
 using Clock = std::chrono::steady_clock;
 
@@ -189,13 +193,13 @@ int RunClient(int client, const std::string& upUrl, const std::string& downUrl, 
     read(goFd, &byte, 1); // returns at end of file: everybody starts at once
 
     std::vector<double> times;
-    Synchronizer upload(&up, &ui, std::make_unique<TimedService>(upUrl, times), "");
+    Synchronizer upload(&up, &ui, &online, std::make_unique<TimedService>(upUrl, times), "");
     if (!upload.Synchronize(false))
     {
         std::fprintf(stderr, "client %d: the upload run failed\n", client);
         return 13;
     }
-    Synchronizer download(&down, &ui, std::make_unique<TimedService>(downUrl, times), "");
+    Synchronizer download(&down, &ui, &online, std::make_unique<TimedService>(downUrl, times), "");
     if (!download.Synchronize(false))
     {
         std::fprintf(stderr, "client %d: the download run failed\n", client);
@@ -211,8 +215,8 @@ int RunClient(int client, const std::string& upUrl, const std::string& downUrl, 
     // client would: one more run each, untimed, before judging.
     if (SameNotes(up, down))
         return 0;
-    Synchronizer again(&up, &ui, std::make_unique<ServiceClient>(upUrl), "");
-    Synchronizer againDown(&down, &ui, std::make_unique<ServiceClient>(downUrl), "");
+    Synchronizer again(&up, &ui, &online, std::make_unique<ServiceClient>(upUrl), "");
+    Synchronizer againDown(&down, &ui, &online, std::make_unique<ServiceClient>(downUrl), "");
     if (again.Synchronize(false) && againDown.Synchronize(false) && SameNotes(up, down))
         return kConvergedOnNextRun;
     return 15;
@@ -378,7 +382,6 @@ int main(int argc, char** argv)
     // syncload_bench [max clients]: the client counts 1, 10, 50, 200 up to the maximum.
     const int maxClients = argc > 1 ? std::atoi(argv[1]) : 200;
     wxInitializer wx;
-    theConfig = nullptr; // the clients read no settings
     TempDir dir;
 
     std::vector<int> counts;

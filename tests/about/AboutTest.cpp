@@ -6,10 +6,10 @@
 #include "app/ProductInfo.h"
 #include "dialogs/QuorvelAboutDialog.h"
 #include "ui/CommandIds.h"
-#include "ui/OpenUrl.h"
+#include "dialogs/OpenUrl.h"
 #include "ui/QuorvelFrame.h"
-#include "ui/QuorvelHTMLWindow.h"
-#include "ui/WebAddress.h"
+#include "dialogs/QuorvelHTMLWindow.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/button.h>
 #include <wx/html/htmlcell.h>

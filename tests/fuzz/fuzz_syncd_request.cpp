@@ -2,11 +2,11 @@
 // request (request line, headers, body), served without a socket by the
 // server's own runtime settings and operations against an in-memory store
 // with one account ("ala", password "kot1") and one note.
-#include "PasswordHasher.h"
-#include "RequestLog.h"
-#include "SqliteServerStore.h"
-#include "SyncServer.h"
-#include "SyncService.h"
+#include "tools/syncd/PasswordHasher.h"
+#include "tools/syncd/RequestLog.h"
+#include "tools/syncd/SqliteServerStore.h"
+#include "tools/syncd/SyncServer.h"
+#include "tools/syncd/SyncService.h"
 
 #include <sodium.h>
 

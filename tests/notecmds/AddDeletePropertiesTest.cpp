@@ -3,7 +3,7 @@
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/StorageDate.h"
 #include "ui/CommandIds.h"
-#include "ui/NoteIdGenerator.h"
+#include "store/NoteIdGenerator.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"

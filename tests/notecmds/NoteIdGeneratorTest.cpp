@@ -1,6 +1,6 @@
 #include "TempDir.h"
 #include "store/NotepadDb.h"
-#include "ui/NoteIdGenerator.h"
+#include "store/NoteIdGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
-#include "ui/WebAddress.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/cmndata.h>
 #include <wx/printdlg.h>

@@ -45,7 +45,8 @@ std::string TextFor(long long seq)
     if (!db.Open(path) || !db.SetAccount("kot", "mruczek", true))
         ::_exit(2);
     RecordingUi ui;
-    Synchronizer synchronizer(&db, &ui, MakeTestClient(baseUrl), "http://www.brindlet.example/help/download");
+    FixedSyncSettings settings;
+    Synchronizer synchronizer(&db, &ui, &settings, MakeTestClient(baseUrl), "http://www.brindlet.example/help/download");
     std::mt19937 rng(static_cast<unsigned>(round) * 7919u + 1u);
     for (long long i = 0;; ++i) {
         const long long seq = static_cast<long long>(round) * 1000000 + i;
@@ -135,7 +136,6 @@ TEST(CrashSafety, NotesWhoseSaveReturnedSurviveSigkillDuringSavesAndSynchronisat
     const int rounds = EnvInt("BRINDLET_CRASH_ROUNDS", 12);
 
     TempDir dir;
-    ScopedConfig config(dir);
     LocalSyncServer::Options options;
     options.accounts = {{"kot", "mruczek"}};
     LocalSyncServer server(options);

@@ -2,7 +2,7 @@
 // read exactly what a socket would have delivered, and the client must refuse
 // replies whose text is not UTF-8 instead of storing bytes no one can show.
 #include "CannedServer.h"
-#include "ServiceClient.h"
+#include "sync/ServiceClient.h"
 
 #include <gtest/gtest.h>
 

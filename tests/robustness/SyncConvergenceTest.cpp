@@ -171,7 +171,6 @@ protected:
     }
 
     TempDir m_dir;
-    ScopedConfig m_config{m_dir};
     TestClock m_clock;
     LocalSyncServer m_server{Account()};
     std::unique_ptr<Client> m_sides[2];

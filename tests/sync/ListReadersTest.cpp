@@ -1,4 +1,4 @@
-#include "ListReaders.h"
+#include "sync/ListReaders.h"
 
 #include <gtest/gtest.h>
 

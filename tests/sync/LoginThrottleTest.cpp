@@ -1,5 +1,5 @@
 // Failed-login limits, on a clock the test moves by hand.
-#include "LoginThrottle.h"
+#include "tools/syncd/LoginThrottle.h"
 
 #include <gtest/gtest.h>
 

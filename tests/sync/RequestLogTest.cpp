@@ -1,5 +1,5 @@
 // The request log line: every field in one line, client text unable to forge another.
-#include "RequestLog.h"
+#include "tools/syncd/RequestLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which addresses the web-service field takes, and which get the warning.
-#include "ServiceAddress.h"
+#include "sync/ServiceAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The client against canned replies from a loopback socket: how it reads
 // answers it should accept, and that it refuses the rest within its limits.
 #include "CannedServer.h"
-#include "ServiceClient.h"
+#include "sync/ServiceClient.h"
 
 #include <gtest/gtest.h>
 

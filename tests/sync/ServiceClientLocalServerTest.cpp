@@ -1,7 +1,7 @@
 // The four operations end to end: our client against brindlet-syncd.
-#include "ListReaders.h"
+#include "sync/ListReaders.h"
 #include "LocalSyncServer.h"
-#include "ServiceClient.h"
+#include "sync/ServiceClient.h"
 
 #include <gtest/gtest.h>
 

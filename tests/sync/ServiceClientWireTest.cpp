@@ -1,6 +1,6 @@
 // The request on the wire, byte for byte, for one operation.
 #include "CannedServer.h"
-#include "ServiceClient.h"
+#include "sync/ServiceClient.h"
 
 #include <gtest/gtest.h>
 

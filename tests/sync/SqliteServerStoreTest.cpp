@@ -1,6 +1,6 @@
 // What only the SQLite store has: its file's journal, and a writer that holds
 // the file while workers read.
-#include "SqliteServerStore.h"
+#include "tools/syncd/SqliteServerStore.h"
 #include "TempDir.h"
 
 #include <sqlite3.h>

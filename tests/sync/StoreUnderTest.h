@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServerStore.h"
+#include "tools/syncd/ServerStore.h"
 
 #include <memory>
 #include <string>

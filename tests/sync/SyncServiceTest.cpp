@@ -1,9 +1,9 @@
 // The sync server's rules, driven without sockets. Built twice: once on the
 // SQLite store and once on the PostgreSQL store, the same cases for both.
-#include "PasswordHasher.h"
-#include "ServerStore.h"
+#include "tools/syncd/PasswordHasher.h"
+#include "tools/syncd/ServerStore.h"
 #include "StoreUnderTest.h"
-#include "SyncService.h"
+#include "tools/syncd/SyncService.h"
 
 #include <gtest/gtest.h>
 

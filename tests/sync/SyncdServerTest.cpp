@@ -1,7 +1,7 @@
 // brindlet-syncd under many clients, slow clients and hostile ones, over real
 // loopback sockets. Built for both stores, like the service tests.
 #include "LocalSyncServer.h"
-#include "ServiceClient.h"
+#include "sync/ServiceClient.h"
 #include "StoreUnderTest.h"
 #include "TempDir.h"
 

@@ -1,6 +1,6 @@
 // brindlet-syncd as a program: its command line, its start and its stop.
 #include "LocalSyncServer.h"
-#include "ServiceClient.h"
+#include "sync/ServiceClient.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

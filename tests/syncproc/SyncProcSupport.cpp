@@ -1,7 +1,7 @@
 #include "SyncProcSupport.h"
 
-#include "ListReaders.h"
-#include "ServiceClient.h"
+#include "sync/ListReaders.h"
+#include "sync/ServiceClient.h"
 #include "store/StorageDate.h"
 
 namespace {
@@ -134,17 +134,6 @@ std::string TestClock::NowText() const
     return FormatStorageDate(m_now);
 }
 
-ScopedConfig::ScopedConfig(const TempDir& dir)
-    : m_config(std::make_unique<QuorvelConfig>(dir.File("user.conf"), dir.File("global.conf")))
-{
-    theConfig = m_config.get();
-}
-
-ScopedConfig::~ScopedConfig()
-{
-    theConfig = nullptr;
-}
-
 std::unique_ptr<WebService> MakeTestClient(const std::string& baseUrl)
 {
     ServiceLimits limits;
@@ -166,7 +155,7 @@ Client::Client(const std::string& path, const std::string& baseUrl, const std::s
     }
     auto service = std::make_unique<SpyService>(MakeTestClient(baseUrl));
     spy = service.get();
-    synchronizer = std::make_unique<Synchronizer>(&db, &ui, std::move(service),
+    synchronizer = std::make_unique<Synchronizer>(&db, &ui, &settings, std::move(service),
                                                   "http://www.brindlet.example/help/download");
 }
 

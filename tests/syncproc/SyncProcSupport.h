@@ -2,8 +2,8 @@
 
 #include "LocalSyncServer.h"
 #include "TempDir.h"
-#include "app/QuorvelConfig.h"
 #include "store/NotepadDb.h"
+#include "sync/SyncSettings.h"
 #include "sync/SyncUserInterface.h"
 #include "sync/Synchronizer.h"
 #include "sync/WebService.h"
@@ -109,18 +109,6 @@ private:
     std::chrono::system_clock::time_point m_now;
 };
 
-/// Settings in a temp folder, installed as theConfig.
-class ScopedConfig
-{
-public:
-    explicit ScopedConfig(const TempDir& dir);
-    ~ScopedConfig();
-    QuorvelConfig& Get() { return *m_config; }
-
-private:
-    std::unique_ptr<QuorvelConfig> m_config;
-};
-
 /// One notepad with its synchronizer against a server address.
 struct Client
 {
@@ -139,6 +127,7 @@ struct Client
 
     NotepadDb db;
     RecordingUi ui;
+    FixedSyncSettings settings;
     SpyService* spy = nullptr;
     std::unique_ptr<Synchronizer> synchronizer;
 };

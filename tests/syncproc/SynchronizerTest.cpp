@@ -47,7 +47,6 @@ protected:
     RecordingUi& Ui() { return m_client->ui; }
 
     TempDir m_dir;
-    ScopedConfig m_config{m_dir};
     TestClock m_clock;
     std::unique_ptr<LocalSyncServer> m_server;
     std::unique_ptr<Client> m_client;
@@ -196,7 +195,7 @@ TEST_F(SynchronizerTest, EmptyServerListUploadsEveryLiveNoteAndSetsSynch)
 
 TEST_F(SynchronizerTest, VersionAndClientReportAreSentAsAgreed)
 {
-    m_config.Get().SetInt(INT_LANGUAGE, 0);
+    C().settings = FixedSyncSettings(false, 0);
     C().db.SetSynch("2020-02-02 02:02:02");
 
     EXPECT_TRUE(C().Run());
@@ -439,19 +438,19 @@ TEST_F(SynchronizerTest, ServerMessagesShowInSilentRunsAndTheRunGoesOn)
 
 TEST_F(SynchronizerTest, OfflineSilentRunDoesNothing)
 {
-    m_config.Get().SetBool(BOOL_WORK_OFFLINE, true);
+    C().settings.SetWorkingOffline(true);
     C().Put("n1", "S", "text", kOld);
 
     EXPECT_FALSE(C().Run(false));
 
     EXPECT_TRUE(Spy().calls.empty());
     EXPECT_TRUE(Ui().questions.empty());
-    EXPECT_TRUE(m_config.Get().GetBool(BOOL_WORK_OFFLINE));
+    EXPECT_TRUE(C().settings.WorkingOffline());
 }
 
 TEST_F(SynchronizerTest, OfflineInteractiveRunAsksAndGoesOnAfterYes)
 {
-    m_config.Get().SetBool(BOOL_WORK_OFFLINE, true);
+    C().settings.SetWorkingOffline(true);
     C().Put("n1", "S", "text", kOld);
 
     EXPECT_TRUE(C().Run(true));
@@ -459,20 +458,20 @@ TEST_F(SynchronizerTest, OfflineInteractiveRunAsksAndGoesOnAfterYes)
     ASSERT_EQ(Ui().questions.size(), 1u);
     EXPECT_EQ(Ui().questions[0].text, "You are working in off-line mode.\nDo you want to turn to on-line mode?");
     EXPECT_EQ(Ui().questions[0].caption, "Message");
-    EXPECT_FALSE(m_config.Get().GetBool(BOOL_WORK_OFFLINE));
+    EXPECT_FALSE(C().settings.WorkingOffline());
     EXPECT_EQ(Spy().Count("setNote"), 1);
 }
 
 TEST_F(SynchronizerTest, OfflineInteractiveRunStopsAfterNo)
 {
-    m_config.Get().SetBool(BOOL_WORK_OFFLINE, true);
+    C().settings.SetWorkingOffline(true);
     Ui().answer = false;
 
     EXPECT_FALSE(C().Run(true));
 
     EXPECT_EQ(Ui().questions.size(), 1u);
     EXPECT_TRUE(Spy().calls.empty());
-    EXPECT_TRUE(m_config.Get().GetBool(BOOL_WORK_OFFLINE));
+    EXPECT_TRUE(C().settings.WorkingOffline());
 }
 
 TEST_F(SynchronizerTest, MissingLoginOrPasswordEndsTheRunQuietly)
@@ -556,7 +555,7 @@ TEST_F(SynchronizerTest, AnInteractiveRunReachesTheServerAgainAfterAFailure)
     auto service = std::make_unique<SwitchableService>(MakeTestClient(m_server->BaseUrl()),
                                                        MakeTestClient("http://127.0.0.1:1"));
     SwitchableService& switchable = *service;
-    Synchronizer sync(&C().db, &Ui(), std::move(service), "");
+    Synchronizer sync(&C().db, &Ui(), &C().settings, std::move(service), "");
 
     EXPECT_FALSE(sync.Synchronize(false));
     EXPECT_FALSE(sync.IsServerReachable());
@@ -642,7 +641,7 @@ TEST_F(SynchronizerTransfers, SeveralInFlightGiveTheSameNotepadAsOneAtATime)
 {
     ServerHolds(60);
     C().Put("mine", "Moja", "lokalna", kNewer);
-    Synchronizer parallel(&C().db, &Ui(), [this] { return MakeTestClient(m_server->BaseUrl()); }, 4, "");
+    Synchronizer parallel(&C().db, &Ui(), &C().settings, [this] { return MakeTestClient(m_server->BaseUrl()); }, 4, "");
 
     EXPECT_TRUE(parallel.Synchronize(true));
 

@@ -11,7 +11,7 @@
 #include "dialogs/QuorvelPreferencesPanel.h"
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
-#include "ui/QuorvelHTMLWindow.h"
+#include "dialogs/QuorvelHTMLWindow.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

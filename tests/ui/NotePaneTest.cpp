@@ -6,7 +6,7 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "ui/WebAddress.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/frame.h>
 #include <wx/hyperlink.h>

@@ -11,7 +11,7 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "ui/WebAddress.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/hyperlink.h>
 #include <wx/menu.h>

@@ -1,9 +1,9 @@
 // Opening addresses outside the program, and the addresses of note pages.
 #include "GuiTestSupport.h"
 #include "UiTestSupport.h"
-#include "ui/OpenUrl.h"
-#include "ui/QuorvelHTMLWindow.h"
-#include "ui/WebAddress.h"
+#include "dialogs/OpenUrl.h"
+#include "dialogs/QuorvelHTMLWindow.h"
+#include "dialogs/WebAddress.h"
 
 #include <wx/frame.h>
 

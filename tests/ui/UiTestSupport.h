@@ -3,7 +3,7 @@
 #include "TempDir.h"
 #include "TreeDriver.h"
 #include "store/Entry.h"
-#include "ui/OpenUrl.h"
+#include "dialogs/OpenUrl.h"
 
 #include <wx/string.h>
 

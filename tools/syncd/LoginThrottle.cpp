@@ -1,4 +1,4 @@
-#include "LoginThrottle.h"
+#include "tools/syncd/LoginThrottle.h"
 
 namespace
 {

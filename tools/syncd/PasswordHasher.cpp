@@ -1,4 +1,4 @@
-#include "PasswordHasher.h"
+#include "tools/syncd/PasswordHasher.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "PgServerStore.h"
+#include "tools/syncd/PgServerStore.h"
 
 #include <libpq-fe.h>
 

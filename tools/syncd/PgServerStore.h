@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionPool.h"
-#include "ServerStore.h"
+#include "tools/syncd/ConnectionPool.h"
+#include "tools/syncd/ServerStore.h"
 
 #include <mutex>
 

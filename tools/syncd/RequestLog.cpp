@@ -1,4 +1,4 @@
-#include "RequestLog.h"
+#include "tools/syncd/RequestLog.h"
 
 #include <chrono>
 #include <ctime>

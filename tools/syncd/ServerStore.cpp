@@ -1,7 +1,7 @@
-#include "ServerStore.h"
+#include "tools/syncd/ServerStore.h"
 
-#include "PgServerStore.h"
-#include "SqliteServerStore.h"
+#include "tools/syncd/PgServerStore.h"
+#include "tools/syncd/SqliteServerStore.h"
 
 std::unique_ptr<ServerStore> OpenServerStore(const std::string& location, std::string& error)
 {

@@ -1,4 +1,4 @@
-#include "SqliteDb.h"
+#include "tools/syncd/SqliteDb.h"
 
 #include <sqlite3.h>
 

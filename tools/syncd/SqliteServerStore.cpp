@@ -1,6 +1,6 @@
-#include "SqliteServerStore.h"
+#include "tools/syncd/SqliteServerStore.h"
 
-#include "SqliteStatement.h"
+#include "tools/syncd/SqliteStatement.h"
 
 SqliteServerStore::SqliteServerStore()
     : m_pool([this](std::string& error) { return Connect(error); })

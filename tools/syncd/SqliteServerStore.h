@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ConnectionPool.h"
-#include "ServerStore.h"
-#include "SqliteDb.h"
+#include "tools/syncd/ConnectionPool.h"
+#include "tools/syncd/ServerStore.h"
+#include "tools/syncd/SqliteDb.h"
 
 #include <mutex>
 

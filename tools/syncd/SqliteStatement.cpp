@@ -1,6 +1,6 @@
-#include "SqliteStatement.h"
+#include "tools/syncd/SqliteStatement.h"
 
-#include "SqliteDb.h"
+#include "tools/syncd/SqliteDb.h"
 
 #include <sqlite3.h>
 

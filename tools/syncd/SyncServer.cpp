@@ -1,9 +1,9 @@
 // The one source file of the server that sees the generated skeleton and the
 // namespace map.
-#include "SyncServer.h"
+#include "tools/syncd/SyncServer.h"
 
-#include "RequestLog.h"
-#include "SyncService.h"
+#include "tools/syncd/RequestLog.h"
+#include "tools/syncd/SyncService.h"
 
 #include "soapH.h"
 #include "quorvel.nsmap"

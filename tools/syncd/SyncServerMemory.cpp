@@ -1,6 +1,6 @@
 // Serving a request from memory: the same runtime context settings and the
 // same operations as the listener, with the socket callbacks replaced.
-#include "SyncServer.h"
+#include "tools/syncd/SyncServer.h"
 
 #include "soapH.h"
 

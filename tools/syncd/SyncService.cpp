@@ -1,4 +1,4 @@
-#include "SyncService.h"
+#include "tools/syncd/SyncService.h"
 
 #include <algorithm>
 #include <ctime>

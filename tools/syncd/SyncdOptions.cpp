@@ -1,4 +1,4 @@
-#include "SyncdOptions.h"
+#include "tools/syncd/SyncdOptions.h"
 
 #include <cstdlib>
 

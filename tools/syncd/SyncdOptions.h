@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SyncServer.h"
-#include "SyncService.h"
+#include "tools/syncd/SyncServer.h"
+#include "tools/syncd/SyncService.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "LoginThrottle.h"
-#include "PasswordHasher.h"
-#include "RequestLog.h"
-#include "ServerStore.h"
-#include "SyncServer.h"
-#include "SyncService.h"
-#include "SyncdOptions.h"
+#include "tools/syncd/LoginThrottle.h"
+#include "tools/syncd/PasswordHasher.h"
+#include "tools/syncd/RequestLog.h"
+#include "tools/syncd/ServerStore.h"
+#include "tools/syncd/SyncServer.h"
+#include "tools/syncd/SyncService.h"
+#include "tools/syncd/SyncdOptions.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "ui/NoteIdGenerator.h"
+#include "store/NoteIdGenerator.h"
 
 #include "store/Entry.h"
 #include "store/NotepadDb.h"

@@ -1,4 +1,4 @@
-#include "ui/OpenUrl.h"
+#include "dialogs/OpenUrl.h"
 
 #include <wx/utils.h>
 

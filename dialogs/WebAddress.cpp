@@ -1,4 +1,4 @@
-#include "ui/WebAddress.h"
+#include "dialogs/WebAddress.h"
 
 const char* const kSiteAddress = "https://www.brindlet.example";
 

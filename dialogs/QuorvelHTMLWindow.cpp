@@ -1,6 +1,6 @@
-#include "ui/QuorvelHTMLWindow.h"
+#include "dialogs/QuorvelHTMLWindow.h"
 
-#include "ui/OpenUrl.h"
+#include "dialogs/OpenUrl.h"
 
 QuorvelHTMLWindow::QuorvelHTMLWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxHtmlWindow(parent, id, pos, size, wxVSCROLL | wxHW_SCROLLBAR_AUTO | wxBORDER_SIMPLE, "htmlWindow")
