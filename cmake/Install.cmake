@@ -36,9 +36,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/example.brindlet.Brindlet.metainfo.x
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/art/brindlet.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
-if(EXISTS ${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.1)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/brindlet-syncd.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brindlet)

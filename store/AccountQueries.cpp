@@ -34,11 +34,6 @@ bool NotepadDb::SetAccount(const std::string& login, const std::string& password
            && statement.Bind(3, autologin ? "1" : "0") && statement.Run();
 }
 
-bool NotepadDb::SetAccount(const Account& account)
-{
-    return SetAccount(account.login, account.password, account.autologin);
-}
-
 std::string NotepadDb::ReadAccountColumn(int column)
 {
     Statement statement;
@@ -67,11 +62,6 @@ bool NotepadDb::HasPassword()
 bool NotepadDb::IsAutoLogin()
 {
     return ReadAccountColumn(ACCOUNT_AUTOLOGIN) == "1";
-}
-
-Account NotepadDb::GetAccount()
-{
-    return Account{GetLogin(), GetPassword(), IsAutoLogin()};
 }
 
 bool NotepadDb::ReadAccount(Account& account)

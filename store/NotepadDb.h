@@ -96,8 +96,6 @@ public:
     /// Replaces the account row (every row is deleted first). The password is stored
     /// encrypted under the user's key; an empty password is stored as "".
     bool SetAccount(const std::string& login, const std::string& password, bool autologin);
-    /// Stores an Account value (see the other SetAccount).
-    bool SetAccount(const Account& account);
     /// `login` of the account row; "" when there is none.
     std::string GetLogin();
     /// The password as it was given to SetAccount (a plain-text password from an
@@ -109,8 +107,6 @@ public:
     bool HasPassword();
     /// True only when `autologin` is exactly "1".
     bool IsAutoLogin();
-    /// The account's login, password and autologin flag.
-    Account GetAccount();
     /// Reads the account row into account (an empty Account when there is
     /// none); false, account untouched, when the read fails.
     bool ReadAccount(Account& account);

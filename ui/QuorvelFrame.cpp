@@ -79,7 +79,8 @@ void QuorvelFrame::ShowSplash()
     if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
         wxImage::AddHandler(new wxXPMHandler);
     wxBitmap bitmap("art/splash.png", wxBITMAP_TYPE_PNG);
-    m_splash = new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, this, wxID_ANY);
+    // The splash screen closes and deletes itself after its time-out.
+    new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, this, wxID_ANY);
 }
 
 void QuorvelFrame::ReopenLastNotepad()

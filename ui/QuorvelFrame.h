@@ -19,7 +19,6 @@ class wxHtmlEasyPrinting;
 class wxLocale;
 class wxMenu;
 class wxMenuBar;
-class wxSplashScreen;
 class wxTreeEvent;
 
 /// The program's only top-level window: owns the open notepad, the current
@@ -152,7 +151,6 @@ private:
     void OnPrint(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
 
-    wxSplashScreen* m_splash = nullptr;
     QuorvelPanel* m_panel = nullptr;
     wxHtmlEasyPrinting* m_printing = nullptr;
     NotepadDb m_db;

@@ -131,16 +131,6 @@ void QuorvelPanel::SetText(const wxString& text)
         m_editor->SetValue(text);
 }
 
-bool QuorvelPanel::LoadFile(const wxString& path)
-{
-    return m_editor && m_editor->LoadFile(path, wxTEXT_TYPE_ANY);
-}
-
-bool QuorvelPanel::SaveFile(const wxString& path)
-{
-    return m_editor && m_editor->SaveFile(path, wxTEXT_TYPE_ANY);
-}
-
 void QuorvelPanel::PassToEditor(wxCommandEvent& event)
 {
     // Locally only: an unhandled command must not climb back to the frame.

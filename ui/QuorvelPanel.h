@@ -33,8 +33,6 @@ public:
     void SelectInTree(const wxString& id);
     wxString GetText() const;
     void SetText(const wxString& text);
-    bool LoadFile(const wxString& path);
-    bool SaveFile(const wxString& path);
     /// Lets the editor act on a forwarded editing command.
     void PassToEditor(wxCommandEvent& event);
 

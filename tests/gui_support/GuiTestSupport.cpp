@@ -29,22 +29,6 @@ int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
     return m_answer;
 }
 
-bool AdvanceWizard(wxWizard* wizard)
-{
-    wxWizardPage* page = wizard->GetCurrentPage();
-    if (!page || !page->GetNext())
-        return false;
-    // The same event the Next button sends, so page checks can veto.
-    wxWizardEvent changing(wxEVT_WIZARD_PAGE_CHANGING, wizard->GetId(), true, page);
-    changing.SetEventObject(wizard);
-    page->GetEventHandler()->ProcessEvent(changing);
-    if (!changing.IsAllowed())
-        return false;
-    if (!page->Validate() || !page->TransferDataFromWindow())
-        return false;
-    return wizard->ShowPage(page->GetNext(), true);
-}
-
 wxString MessageOf(wxMessageDialog* dialog)
 {
     return dialog->GetMessage();

@@ -44,10 +44,5 @@ private:
     int m_answer;
 };
 
-/// Moves a running wizard on to its next page, as the Next button would
-/// (the page's own checks run as they do for a click). False when the page
-/// refused or there is no next page.
-bool AdvanceWizard(wxWizard* wizard);
-
 /// The message text of a message dialog seen by a test hook.
 wxString MessageOf(wxMessageDialog* dialog);

@@ -62,7 +62,8 @@ TEST_F(AccountQueriesTest, SetAccountRoundTrips)
         EXPECT_EQ(m_db.GetPassword(), c.password);
         EXPECT_EQ(m_db.IsAutoLogin(), c.autologin);
         EXPECT_EQ(m_db.GetSynch(), ""); // a new row has no synch
-        const Account a = m_db.GetAccount();
+        Account a;
+        ASSERT_TRUE(m_db.ReadAccount(a));
         EXPECT_EQ(a.login, c.login);
         EXPECT_EQ(a.password, c.password);
         EXPECT_EQ(a.autologin, c.autologin);
@@ -76,7 +77,7 @@ TEST_F(AccountQueriesTest, SetAccountCollapsesSeveralRowsToOne)
 {
     RawExec(m_path, "INSERT INTO account VALUES ('a', 'pa', '1', NULL, 'x');"
                     "INSERT INTO account VALUES ('b', 'pb', '0', NULL, 'y');");
-    ASSERT_TRUE(m_db.SetAccount(Account{"c", "pc", false}));
+    ASSERT_TRUE(m_db.SetAccount("c", "pc", false));
     EXPECT_EQ(RawQuery(m_path, "SELECT login FROM account"), (Rows{{"c"}}));
 }
 

@@ -223,7 +223,7 @@ TEST_F(SyncFrameTest, NewNotepadOfflineStoresNoAccount)
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
     EXPECT_EQ(MenuTitles(m_frame)[3], "Account");
     EXPECT_EQ(m_frame->GetDb().GetLogin(), "");
-    EXPECT_EQ(m_frame->GetDb().GetAccount().password, "");
+    EXPECT_FALSE(m_frame->GetDb().HasPassword());
 }
 
 TEST_F(SyncFrameTest, CancelledNewNotepadChangesNothing)

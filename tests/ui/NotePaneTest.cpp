@@ -356,15 +356,8 @@ TEST_F(NotePaneTest, ClickingTheLinkGoesThroughOpenUrl)
     EXPECT_EQ(launches.Addresses(), (std::vector<wxString>{"https://www.brindlet.example/id/a/b"}));
 }
 
-TEST_F(NotePaneTest, TextGoesInAndOutAndThroughFiles)
+TEST_F(NotePaneTest, TextGoesInAndOut)
 {
     m_pane->SetText(wxString::FromUTF8("Zażółć gęślą jaźń\nline two"));
     EXPECT_EQ(m_pane->GetText(), wxString::FromUTF8("Zażółć gęślą jaźń\nline two"));
-    const wxString path = wxString::FromUTF8(m_dir.File("out.txt"));
-    ASSERT_TRUE(m_pane->SaveFile(path));
-    m_pane->SetText("");
-    ASSERT_TRUE(m_pane->LoadFile(path));
-    EXPECT_EQ(m_pane->GetText(), wxString::FromUTF8("Zażółć gęślą jaźń\nline two"));
-    wxLogNull quiet;
-    EXPECT_FALSE(m_pane->LoadFile(wxString::FromUTF8(m_dir.File("missing.txt"))));
 }
