@@ -2,6 +2,7 @@
 
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
+#include "app/MessageBoxCaption.h"
 #include "app/ToolkitStockLabels.h"
 #include "store/NotepadDb.h"
 
@@ -82,6 +83,7 @@ bool LanguageChooser::Load(wxLanguage language)
     translations->AddStdCatalog();
     wxTranslations::Set(translations); // deletes the previous one
     TranslateToolkitStockLabels();
+    WidenMessageBoxesToCaption();
 
     Choice table[kChoiceCount];
     Table(table);

@@ -1,5 +1,7 @@
 #include "dialogs/QuorvelAboutDialog.h"
 
+#include "dialogs/CaptionWidth.h"
+
 #include "app/ProductInfo.h"
 #include "dialogs/QuorvelHTMLWindow.h"
 #include "dialogs/WebAddress.h"
@@ -64,5 +66,6 @@ QuorvelAboutDialog::QuorvelAboutDialog(wxWindow* parent)
     sizer->Add(m_okButton, 0, wxALIGN_CENTER | wxALL, 0);
 
     SetSizerAndFit(sizer);
+    WidenToCaption(this);
     Centre(wxBOTH);
 }

@@ -1,5 +1,7 @@
 #include "dialogs/QuorvelEntryPropsDialog.h"
 
+#include "dialogs/CaptionWidth.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -36,6 +38,7 @@ QuorvelEntryPropsDialog::QuorvelEntryPropsDialog(wxWindow* parent, Entry& entry,
     });
 
     SetSizerAndFit(sizer);
+    WidenToCaption(this);
     Centre(wxBOTH);
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/QuorvelPreferencesDialog.h"
 
+#include "dialogs/CaptionWidth.h"
+
 #include "dialogs/QuorvelPreferencesPanel.h"
 
 #include <wx/button.h>
@@ -24,6 +26,7 @@ QuorvelPreferencesDialog::QuorvelPreferencesDialog(wxWindow* parent)
     outer->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL);
 
     SetSizerAndFit(outer);
+    WidenToCaption(this);
 
     // The boxes are stored as clicked; the address only when it is valid.
     m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {

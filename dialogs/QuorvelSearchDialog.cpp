@@ -1,8 +1,11 @@
 #include "dialogs/QuorvelSearchDialog.h"
 
+#include "dialogs/CaptionWidth.h"
+
 #include <wx/intl.h>
 
 QuorvelSearchDialog::QuorvelSearchDialog(wxWindow* parent)
     : wxTextEntryDialog(parent, _("Search for text."), _("Search"), wxEmptyString, wxTextEntryDialogStyle)
 {
+    WidenToCaption(this);
 }

@@ -1,5 +1,7 @@
 #include "dialogs/SearchResultsChooser.h"
 
+#include "dialogs/CaptionWidth.h"
+
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
 
@@ -29,6 +31,7 @@ SearchResultsChooser::SearchResultsChooser(wxWindow* parent, const std::vector<s
                                                       static_cast<int>(n), m_titles.data(),
                                                       data.empty() ? nullptr : data.data(),
                                                       wxCHOICEDLG_STYLE);
+    WidenToCaption(m_dialog.get());
 }
 
 SearchResultsChooser::~SearchResultsChooser() = default;

@@ -5,6 +5,10 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -86,6 +90,115 @@ const std::array<Folded, kTableEnd>& TwoByteTable()
     return table;
 }
 
+// Code points beyond ASCII whose folding holds an ASCII letter ("ß" gives
+// "ss", the long "ſ" gives "s", the Kelvin sign "k", "ﬁ" gives "fi"), found
+// once from the folding itself.
+const std::vector<bool>& FoldsToAscii()
+{
+    static const std::vector<bool> table = [] {
+        std::vector<bool> t(UCHAR_MAX_VALUE + 1, false);
+        for (UChar32 c = 0x80; c <= UCHAR_MAX_VALUE; ++c) {
+            if (!u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED))
+                continue;
+            const Folded folded = FoldCodePoint(c);
+            for (uint8_t i = 0; i < folded.length; ++i)
+                if (static_cast<unsigned char>(folded.bytes[i]) < 0x80)
+                    t[c] = true;
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Lowers the ASCII letters of eight bytes, whatever the other bytes hold.
+uint64_t LowerAsciiBytesOfWord(uint64_t w)
+{
+    const uint64_t low = w & ~kHighBits; // no carry from one byte to the next
+    const uint64_t aboveZ = low + 0x2525252525252525ULL;
+    const uint64_t fromA = low + 0x3f3f3f3f3f3f3f3fULL;
+    const uint64_t upper = (fromA ^ aboveZ) & kHighBits & ~w;
+    return w | (upper >> 2);
+}
+
+// True when the character starting at text[at] is one of FoldsToAscii.
+bool FoldsIntoAscii(const char* text, size_t n, size_t at)
+{
+    int32_t i = static_cast<int32_t>(at);
+    UChar32 c;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text), i, static_cast<int32_t>(n), c);
+    return c >= 0 && FoldsToAscii()[c];
+}
+
+// For an ASCII needle: the text with its ASCII letters lowered and every
+// other byte kept. A match of an ASCII needle there is a match in the folded
+// text, because the other characters fold to bytes beyond ASCII, except the
+// few of FoldsToAscii: false when the text holds one of those.
+bool LowerAsciiOnly(std::string_view text, std::string& out)
+{
+    out.resize(text.size());
+    const char* in = text.data();
+    char* to = out.data();
+    const size_t n = text.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, in + i, 8);
+        const uint64_t lowered = LowerAsciiBytesOfWord(w);
+        std::memcpy(to + i, &lowered, 8);
+        // Any lead byte of a character beyond ASCII (11xxxxxx) in the word?
+        if (w & (w << 1) & kHighBits) {
+            for (size_t k = i; k < i + 8; ++k)
+                if ((static_cast<unsigned char>(in[k]) & 0xc0) == 0xc0 && FoldsIntoAscii(in, n, k))
+                    return false;
+        }
+    }
+    for (; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(in[i]);
+        if (byte >= 0xc0 && FoldsIntoAscii(in, n, i))
+            return false;
+        to[i] = (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + 32) : static_cast<char>(byte);
+    }
+    return true;
+}
+
+// Where needle first occurs in haystack. glibc's memmem goes about a byte at
+// a time; this looks at sixteen positions at once for the needle's first and
+// last bytes and compares only where both are in place.
+const char* FindBytes(const char* haystack, size_t n, const char* needle, size_t m)
+{
+#if defined(__SSE2__)
+    if (m >= 2 && n >= m + 15) {
+        const __m128i first = _mm_set1_epi8(needle[0]);
+        const __m128i last = _mm_set1_epi8(needle[m - 1]);
+        size_t i = 0;
+        for (; i + m - 1 + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i + m - 1));
+            unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+            while (mask) {
+                const int bit = __builtin_ctz(mask);
+                if (std::memcmp(haystack + i + bit + 1, needle + 1, m - 2) == 0)
+                    return haystack + i + bit;
+                mask &= mask - 1;
+            }
+        }
+        // The tail too short for a whole step.
+        const void* rest = memmem(haystack + i, n - i, needle, m);
+        return static_cast<const char*>(rest);
+    }
+#endif
+    return static_cast<const char*>(memmem(haystack, n, needle, m));
+}
+
 } // namespace
 
 void AppendFoldCase(std::string_view utf8, std::string& out)
@@ -141,9 +254,13 @@ bool ContainsFolded(std::string_view text, std::string_view foldedNeedle)
         return true;
     // One buffer per thread, reused: a search folds every note it reads.
     thread_local std::string folded;
+    // Most searches are for ASCII words: lowering the ASCII letters is enough
+    // unless the text holds a character that folds into ASCII.
+    if (IsAscii(foldedNeedle) && LowerAsciiOnly(text, folded))
+        return FindBytes(folded.data(), folded.size(), foldedNeedle.data(), foldedNeedle.size()) != nullptr;
     folded.clear();
     AppendFoldCase(text, folded);
-    return memmem(folded.data(), folded.size(), foldedNeedle.data(), foldedNeedle.size()) != nullptr;
+    return FindBytes(folded.data(), folded.size(), foldedNeedle.data(), foldedNeedle.size()) != nullptr;
 }
 
 bool FindFolded(std::string_view text, std::string_view foldedNeedle, size_t& begin, size_t& end)

@@ -40,6 +40,10 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     SetToolBar(m_toolBar);
 
     CreateStatusBar(3, wxSTB_DEFAULT_STYLE, 0, "status_line");
+    GetStatusBar()->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        FitStatusFields();
+        event.Skip();
+    });
 
     Bind(wxEVT_CLOSE_WINDOW, &QuorvelFrame::OnClose, this);
     Bind(wxEVT_MENU, &QuorvelFrame::OnExit, this, wxID_EXIT);

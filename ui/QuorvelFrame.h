@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 class FrameAutosave;
@@ -42,6 +43,9 @@ public:
     /// Shows text in a status field; fields after the first widen to fit
     /// their text, the first takes the rest (FrameStatusLine.cpp).
     void SetStatusText(const wxString& text, int number = 0) override;
+    /// Shares the status line's width out again: a message in the first
+    /// field is shown whole first, the other fields get what is left.
+    void FitStatusFields();
 
     // Notepad commands (FrameNotepadCommands.cpp).
     /// Opens the notepad file as Open Notepad does after its dialog.
@@ -165,6 +169,8 @@ private:
     std::unique_ptr<Synchronizer> m_synchronizer;
     std::string m_syncUrl;
     bool m_constructed = false;
+    // The status fields' widths last set, so resizing sets them only on a change.
+    std::vector<int> m_statusWidths;
     bool m_syncPending = false;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
