@@ -1,15 +1,21 @@
 #include "store/NoteList.h"
 
+#include <algorithm>
+
+namespace {
+constexpr size_t kBlockBytes = 64 * 1024;
+}
+
 std::string_view NoteList::Id(size_t row) const
 {
     const Row& r = m_rows[row];
-    return std::string_view(m_text.data() + r.at + r.titleLength, r.idLength & ~kPrivateBit);
+    return std::string_view(Text(r) + r.titleLength, r.idLength & ~kPrivateBit);
 }
 
 std::string_view NoteList::Title(size_t row) const
 {
     const Row& r = m_rows[row];
-    return std::string_view(m_text.data() + r.at, r.titleLength);
+    return std::string_view(Text(r), r.titleLength);
 }
 
 size_t NoteList::Find(std::string_view id) const
@@ -22,11 +28,19 @@ size_t NoteList::Find(std::string_view id) const
 
 NoteList::Row NoteList::Store(std::string_view id, std::string_view title, bool isPrivate)
 {
+    const size_t bytes = title.size() + id.size();
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < bytes) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(std::max(kBlockBytes, bytes));
+    }
+    std::string& block = m_blocks.back();
     // Lengths past 2 GB cannot come from SQLite (its longest text is 1 GB).
-    Row row{m_text.size(), static_cast<uint32_t>(title.size()),
-            static_cast<uint32_t>(id.size()) | (isPrivate ? kPrivateBit : 0u)};
-    m_text.append(title);
-    m_text.append(id);
+    const Row row{static_cast<uint32_t>(m_blocks.size() - 1), static_cast<uint32_t>(block.size()),
+                  static_cast<uint32_t>(title.size()),
+                  static_cast<uint32_t>(id.size()) | (isPrivate ? kPrivateBit : 0u)};
+    block.append(title);
+    block.append(id);
+    m_storedBytes += bytes;
     return row;
 }
 
@@ -50,8 +64,9 @@ void NoteList::Remove(size_t row)
 
 void NoteList::Clear()
 {
-    m_text.clear();
+    m_blocks.clear();
     m_rows.clear();
+    m_storedBytes = 0;
     m_deadBytes = 0;
     m_version = -1;
     m_order.clear();
@@ -68,16 +83,14 @@ void NoteList::Reorder(const std::vector<size_t>& order)
 
 void NoteList::CompactIfSparse()
 {
-    if (m_deadBytes < 4096 || m_deadBytes * 2 < m_text.size())
+    if (m_deadBytes < 4096 || m_deadBytes * 2 < m_storedBytes)
         return;
-    std::string text;
-    text.reserve(m_text.size() - m_deadBytes);
-    for (Row& r : m_rows) {
-        const size_t length = r.titleLength + (r.idLength & ~kPrivateBit);
-        const size_t at = text.size();
-        text.append(m_text, r.at, length);
-        r.at = at;
-    }
-    m_text = std::move(text);
+    NoteList live;
+    live.m_rows.reserve(m_rows.size());
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        live.Append(Id(row), Title(row), IsPrivate(row));
+    m_blocks = std::move(live.m_blocks);
+    m_rows = std::move(live.m_rows);
+    m_storedBytes = live.m_storedBytes;
     m_deadBytes = 0;
 }

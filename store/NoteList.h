@@ -7,8 +7,8 @@
 #include <vector>
 
 /// The notes as the notes list shows them: per note only its id, its title
-/// and whether it is private, the text of all rows in one buffer. A notepad
-/// of 100,000 notes fits in a few MB; the list is handed on by moving it.
+/// and whether it is private, the texts packed in a few large blocks. A
+/// notepad of 100,000 notes fits in a few MB; the list is handed on by moving.
 class NoteList
 {
 public:
@@ -45,20 +45,25 @@ public:
 private:
     static constexpr uint32_t kPrivateBit = 0x80000000u;
 
-    /// Title, then id, as bytes of m_text.
+    /// Title, then id, in one block.
     struct Row
     {
-        size_t at;
+        uint32_t block;
+        uint32_t at;
         uint32_t titleLength;
         uint32_t idLength;  ///< with kPrivateBit for a private note
     };
 
+    const char* Text(const Row& row) const { return m_blocks[row.block].data() + row.at; }
     Row Store(std::string_view id, std::string_view title, bool isPrivate);
-    /// Drops the bytes of removed rows once they are half the buffer.
+    /// Drops the bytes of removed rows once they are half of all stored.
     void CompactIfSparse();
 
-    std::string m_text;
+    /// Filled up to their first capacity and never grown, so a long list is
+    /// written once instead of being copied at every growth.
+    std::vector<std::string> m_blocks;
     std::vector<Row> m_rows;
+    size_t m_storedBytes = 0;
     size_t m_deadBytes = 0;
     int64_t m_version = -1;
     std::string m_order;

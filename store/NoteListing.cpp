@@ -25,29 +25,16 @@ bool IsPrivateText(std::string_view category)
     return category == "1";
 }
 
-/// Where a title goes in the list: by the collation key, then (as SQLite
-/// hands equal keys over) by the title's bytes and the id.
-struct ListPosition
+/// The list's order: by the collator, equal titles (as SQLite hands them
+/// over) by their bytes and then by id.
+bool Before(const TitleCollator& collator, std::string_view titleA, std::string_view idA, std::string_view titleB,
+            std::string_view idB)
 {
-    std::string key;
-    std::string_view title;
-    std::string_view id;
-};
-
-ListPosition PositionOf(const TitleCollator& collator, std::string_view title, std::string_view id)
-{
-    ListPosition position{std::string(), title, id};
-    collator.AppendSortKey(title, position.key);
-    return position;
-}
-
-bool Before(const ListPosition& a, const ListPosition& b)
-{
-    if (a.key != b.key)
-        return a.key < b.key;
-    if (a.title != b.title)
-        return a.title < b.title;
-    return a.id < b.id;
+    if (const int order = collator.Compare(titleA, titleB))
+        return order < 0;
+    if (titleA != titleB)
+        return titleA < titleB;
+    return idA < idB;
 }
 
 } // namespace
@@ -77,8 +64,17 @@ int NotepadDb::ListNotes(NoteList& list)
     // A list cut short by a lock or a damaged page must not pass for the whole list.
     if (statement.Failed())
         return -1;
-    if (const TitleCollator* collator = Collator())
-        read.Reorder(TitleOrder(*collator, read.Count(), [&read](size_t i) { return read.Title(i); }));
+    // Read in byte order; compared directly, which for Latin titles is
+    // cheaper than making a sort key of every title.
+    if (const TitleCollator* collator = Collator()) {
+        std::vector<size_t> order(read.Count());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return collator->Compare(read.Title(a), read.Title(b)) < 0;
+        });
+        read.Reorder(order);
+    }
     read.SetOrigin(version, GetTitleOrder());
     list = std::move(read);
     return static_cast<int>(list.Count());
@@ -110,13 +106,12 @@ bool NotepadDb::RelistNote(NoteList& list, const std::string& id)
     const TitleCollator* collator = Collator();
     const TitleCollator& order = collator ? *collator : byteOrder;
     const std::string_view title = statement.ColumnView(0);
-    const ListPosition wanted = PositionOf(order, title, id);
     // Binary search: the list is in this order already.
     size_t low = 0;
     size_t high = list.Count();
     while (low < high) {
         const size_t middle = low + (high - low) / 2;
-        if (Before(PositionOf(order, list.Title(middle), list.Id(middle)), wanted))
+        if (Before(order, list.Title(middle), list.Id(middle), title, id))
             low = middle + 1;
         else
             high = middle;

@@ -84,6 +84,14 @@ TEST(NoteListTest, RowsKeepTheirTextsThroughInsertsRemovalsAndReordering)
     for (int i = 0; i < 3000; ++i)
         list.Remove(1);
     EXPECT_EQ(Rows(list), (std::vector<Row>{{"", "no id", true}, {"c", "first", false}, {"b", "", false}}));
+
+    // A title longer than the blocks the texts are packed in.
+    const std::string longTitle(200000, 'L');
+    list.Insert(1, "long", longTitle, false);
+    list.Append("after", "short", true);
+    EXPECT_EQ(list.Title(1), longTitle);
+    EXPECT_EQ(list.Id(1), "long");
+    EXPECT_EQ(list.Title(4), "short");
 }
 
 TEST_F(NoteListingTest, ListsLiveNotesInTitleOrderWithEqualTitlesById)
@@ -96,14 +104,22 @@ TEST_F(NoteListingTest, ListsLiveNotesInTitleOrderWithEqualTitlesById)
     EXPECT_EQ(Listed(), (std::vector<Row>{{"n4", "", false}, {"n2", "Alpha", false}, {"n1", "Beta", true},
                                           {"n3", "Beta", false}}));
 
-    // The same rows the list of GetEntries has, in the same order.
-    Entry live;
-    live.deleted = false;
-    std::vector<Entry> entries;
-    ASSERT_EQ(m_db.GetEntries(live, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT), 4);
-    const std::vector<Row> listed = Listed();
-    for (size_t i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(listed[i].id, entries[i].id) << i;
+    // The same rows as GetEntries lists, in the same order, in every language.
+    for (const char* title : {"ćma", "Ćma", "cma", "Dom", "dom", "łąka", "Lampa", "Źdźbło", "żaba", "zebra"})
+        Store(std::string("p-") + title, title);
+    for (const char* order : {"", "pl", "en"})
+    {
+        SCOPED_TRACE(std::string("order ") + order);
+        NotepadDb::SetTitleOrder(order);
+        Entry live;
+        live.deleted = false;
+        std::vector<Entry> entries;
+        ASSERT_EQ(m_db.GetEntries(live, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT), 14);
+        const std::vector<Row> listed = Listed();
+        ASSERT_EQ(listed.size(), entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(listed[i].id, entries[i].id) << i;
+    }
 }
 
 TEST_F(NoteListingTest, OneChangedNoteIsPutWhereAWholeListingPutsIt)
