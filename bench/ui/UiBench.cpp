@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     wxTheApp->ProcessPendingEvents();
     wxYield();
 
-    std::vector<double> rename, relistOne, relist, select;
+    std::vector<double> rename, relistOne, rowOnly, relist, select;
     QuorvelTreeCtrl* tree = frame->GetPanel()->GetTree();
     for (int round = 0; round < 7; ++round)
     {
@@ -126,6 +126,16 @@ int main(int argc, char** argv)
         wxYield();
         relistOne.push_back(watch.Time());
 
+        // The row alone, without showing the note again: store and list.
+        changed.subject = "Once more " + std::to_string(round * 7919 % 1000);
+        frame->GetDb().SetEntry(changed);
+        watch.Start();
+        tree->UpdateNotes([&](NoteList& notes) { return frame->GetDb().RelistNote(notes, changed.id); },
+                          changed.id);
+        wxYield();
+        rowOnly.push_back(watch.Time());
+        frame->ListEntry(wxString::FromUTF8(changed.id));
+
         // Everything listed again, as after a synchronisation.
         watch.Start();
         frame->ListEntries(wxString::FromUTF8(frame->GetCurrentEntry().id));
@@ -147,9 +157,10 @@ int main(int argc, char** argv)
     const double fillMs = watch.Time();
     std::printf("notes %d: listing %.0f ms, tree fill %.0f ms\n", count, queryMs, fillMs);
     std::printf("notes %d: start-up with reopen %.0f ms; rename through properties (save included) %s, "
-                "relist of one renamed note %s, full relist %s, select %s; medians of 7 (range)\n",
-                count, startMs, Range(rename).c_str(), Range(relistOne).c_str(), Range(relist).c_str(),
-                Range(select).c_str());
+                "relist of one renamed note %s (its row alone %s), full relist %s, select %s; "
+                "medians of 7 (range)\n",
+                count, startMs, Range(rename).c_str(), Range(relistOne).c_str(), Range(rowOnly).c_str(),
+                Range(relist).c_str(), Range(select).c_str());
     frame->Close(true);
     wxYield();
     app.OnExit();
