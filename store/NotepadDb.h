@@ -3,12 +3,14 @@
 #include "store/Account.h"
 #include "store/Entry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+class NoteList;
 class TitleCollator;
 
 /// The open notepad (one SQLite file) and every SQL operation on it. Failures are
@@ -72,6 +74,16 @@ public:
     /// at most max rows; a negative max (NO_LIMIT) reads them all. Returns the count,
     /// or -1 (entries untouched) when the query fails.
     int GetEntries(const Entry& filter, int criteria, std::vector<Entry>& entries, int max);
+    /// Lists the live notes for the notes list (id, title, private flag) in the
+    /// order GetEntries gives them, equal titles by id. Replaces list; returns
+    /// the count, or -1 (list untouched) when the query fails.
+    int ListNotes(NoteList& list);
+    /// Brings a list made by ListNotes up to date after one note changed:
+    /// the note with that id moves to where its title now belongs, is added
+    /// when it is new, and taken out when it is deleted or missing. When the
+    /// notepad was changed by another connection or the title order changed
+    /// since, everything is listed again. False (list untouched) on failure.
+    bool RelistNote(NoteList& list, const std::string& id);
     /// Loads the whole row whose `id` is entry.id. A missing id gives true and an
     /// entry with empty strings, deleted true and both times unchanged. False when
     /// the query fails.
@@ -123,6 +135,8 @@ private:
     void SetError(const std::string& message);
     void SetErrorFromSqlite();
     std::string ReadAccountColumn(int column);
+    /// SQLite's data_version: changes when another connection commits.
+    int64_t DataVersion();
     /// The collator of the current title order; null for byte order.
     const TitleCollator* Collator();
 

@@ -88,6 +88,17 @@ std::string Statement::ColumnText(int index) const
                        static_cast<size_t>(sqlite3_column_bytes(m_stmt, index)));
 }
 
+std::string_view Statement::ColumnView(int index) const
+{
+    if (!m_stmt || index < 0 || index >= sqlite3_column_count(m_stmt))
+        return std::string_view();
+    const unsigned char* text = sqlite3_column_text(m_stmt, index);
+    if (!text)
+        return std::string_view();
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<size_t>(sqlite3_column_bytes(m_stmt, index)));
+}
+
 void Statement::Finalize()
 {
     if (m_stmt) {

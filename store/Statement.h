@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct sqlite3_stmt;
 class NotepadDb;
@@ -28,6 +29,8 @@ public:
     int ColumnCount() const;
     /// Text of a column of the current row; NULL and out-of-range columns give "".
     std::string ColumnText(int index) const;
+    /// The same without a copy: valid until the next Step or Finalize.
+    std::string_view ColumnView(int index) const;
     /// Releases the compiled statement, if any.
     void Finalize();
 

@@ -64,3 +64,16 @@ void TitleCollator::AppendSortKey(std::string_view title, std::string& keys) con
     // The key ends with a 0 byte that ordering does not need.
     keys.resize(at + (needed > 0 ? needed - 1 : 0));
 }
+
+int TitleCollator::Compare(std::string_view a, std::string_view b) const
+{
+    if (m_collator) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result =
+            ucol_strcollUTF8(m_collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                             static_cast<int32_t>(b.size()), &status);
+        if (U_SUCCESS(status))
+            return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+    }
+    return a.compare(b);
+}

@@ -30,6 +30,10 @@ public:
     /// (shorter first on a common prefix) as the titles collate. Without a
     /// collator the key is the title itself.
     void AppendSortKey(std::string_view title, std::string& keys) const;
+    /// Negative, 0 or positive as a collates before, with or after b (both
+    /// UTF-8); the same order as the sort keys, and for Latin titles much
+    /// cheaper than making two keys. Without a collator, the byte order.
+    int Compare(std::string_view a, std::string_view b) const;
 
 private:
     std::string m_locale;

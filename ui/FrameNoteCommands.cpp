@@ -96,7 +96,7 @@ void QuorvelFrame::OnAddNote(wxCommandEvent&)
         m_entry = previous;
         return;
     }
-    ListEntries(wxString::FromUTF8(id));
+    ListEntry(wxString::FromUTF8(id));
     // The new note is for typing into.
     if (m_panel && m_panel->GetEditor())
         m_panel->GetEditor()->SetFocus();
@@ -113,8 +113,9 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
         ShowDbError("DeleteEntry failed!");
         return;
     }
+    const std::string deleted = m_entry.id;
     m_entry.id.clear();
-    ListEntries(wxString());
+    ListEntry(wxString::FromUTF8(deleted));
 }
 
 void QuorvelFrame::OnNoteProperties(wxCommandEvent&)
@@ -125,7 +126,7 @@ void QuorvelFrame::OnNoteProperties(wxCommandEvent&)
     dialog.ShowModal();
     // Forced: a new title or flag alone must reach the notepad.
     SaveEntry(true);
-    ListEntries(wxString::FromUTF8(m_entry.id));
+    ListEntry(wxString::FromUTF8(m_entry.id));
 }
 
 void QuorvelFrame::OnSearch(wxCommandEvent&)
@@ -168,7 +169,8 @@ void QuorvelFrame::OnSearch(wxCommandEvent&)
         if (chosen.empty())
             return;
     }
-    ListEntries(chosen);
+    // Nothing in the list changed: only the chosen note becomes current.
+    ListEntry(chosen);
     if (m_panel && m_panel->GetEditor())
         SelectFirstMatch(m_panel->GetEditor(), text);
 }

@@ -13,6 +13,8 @@
 #include "ui/FindDialogLayout.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
+#include "ui/QuorvelTreeCtrl.h"
+#include "store/NoteList.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -142,7 +144,8 @@ bool QuorvelFrame::StoreConflictCopy(const std::string& text)
     m_entry = copy;
     // Listed once the command that saved has finished (it may be moving on
     // to another note), so the tree shows the copy beside the original.
-    CallAfter([this] { ListEntries(wxString::FromUTF8(m_entry.id)); });
+    const wxString copyId = wxString::FromUTF8(copy.id);
+    CallAfter([this, copyId] { ListEntry(copyId, wxString::FromUTF8(m_entry.id)); });
     SetStatusText(wxString::Format(_("The note was changed elsewhere meanwhile; your text was kept as \"%s\"."), kept),
                   0);
     return true;
@@ -211,13 +214,11 @@ bool QuorvelFrame::SaveEntry(bool force)
 
 void QuorvelFrame::ListEntries(const wxString& selection)
 {
-    std::vector<Entry> entries;
+    NoteList notes;
     int count = 0;
-    Entry filter;
-    filter.deleted = false; // live notes only
     if (m_db.IsOpen())
     {
-        count = m_db.GetEntries(filter, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT);
+        count = m_db.ListNotes(notes);
         if (count == -1)
         {
             ShowDbError(_("GetEntries failed!"));
@@ -229,9 +230,9 @@ void QuorvelFrame::ListEntries(const wxString& selection)
     if (selection.empty() || !m_db.IsOpen())
     {
         ClearEntry();
-        m_panel->ShowNote(m_entry, entries, count);
+        m_panel->ShowNote(m_entry, std::move(notes));
         m_panel->SetText(wxString());
-        SetStatusText(wxString::Format(_("Number of notes: %d"), count), 1);
+        ShowListStatus(count);
         return;
     }
 
@@ -243,20 +244,46 @@ void QuorvelFrame::ListEntries(const wxString& selection)
     else
     {
         const std::string wanted = theConfig->GetString(STRING_LAST_ID).utf8_string();
-        for (int i = 0; i < count && !wanted.empty(); ++i)
-        {
-            if (entries[i].id == wanted)
-            {
-                choice = wanted;
-                break;
-            }
-        }
-        if (choice.empty() && count > 0)
-            choice = entries[0].id;
+        if (!wanted.empty() && notes.Find(wanted) != NoteList::npos)
+            choice = wanted;
+        else if (count > 0)
+            choice = std::string(notes.Id(0));
     }
     if (!LoadEntry(choice))
         ClearEntry();
-    m_panel->ShowNote(m_entry, entries, count);
+    m_panel->ShowNote(m_entry, std::move(notes));
+    ShowListStatus(count);
+}
+
+void QuorvelFrame::ListEntry(const wxString& changedId, const wxString& selection)
+{
+    const std::string changed = changedId.utf8_string();
+    const std::string chosen = selection.utf8_string();
+    int count = 0;
+    // The row is selected without the notice: the note is shown just below.
+    const bool updated = m_db.IsOpen() && m_panel->GetTree()->UpdateNotes(
+                                              [&](NoteList& notes) {
+                                                  if (!m_db.RelistNote(notes, changed))
+                                                      return false;
+                                                  count = static_cast<int>(notes.Count());
+                                                  return true;
+                                              },
+                                              chosen);
+    if (!updated)
+    {
+        ListEntries(selection);
+        return;
+    }
+    if (!LoadEntry(chosen))
+        ClearEntry();
+    if (m_entry.id != chosen)
+        m_panel->GetTree()->SelectNode(wxNOT_FOUND);
+    m_panel->ShowNote(m_entry, {}, -1);
+    ShowListStatus(count);
+}
+
+void QuorvelFrame::ShowListStatus(int count)
+{
     SetStatusText(m_entry.id.empty() ? wxString::Format(_("Number of notes: %d"), count) : NoteStatusText(), 1);
 }
 

@@ -57,7 +57,15 @@ public:
     /// always, when forced). False when the store failed: the text stays in
     /// the editor and the note stays current.
     bool SaveEntry(bool force);
+    /// Lists every note again and makes selection current ("" none, "first"
+    /// the last note of the previous session or the first listed).
     void ListEntries(const wxString& selection);
+    /// After one note changed (renamed, added, deleted): only its row of the
+    /// list is put right, and the note with the selection's id becomes
+    /// current (none when it is no live note). Lists everything when the
+    /// list cannot be updated so.
+    void ListEntry(const wxString& changed, const wxString& selection);
+    void ListEntry(const wxString& id) { ListEntry(id, id); }
     void ShowEntry(const wxString& id);
 
     // Note commands (FrameNoteCommands.cpp).
@@ -93,6 +101,8 @@ private:
     wxString NoteStatusText() const;
     /// An error box without parent: the notepad's last error under caption.
     void ShowDbError(const wxString& caption);
+    /// The status field of the current note, or the number of notes.
+    void ShowListStatus(int count);
     /// Makes the note with that id current, loaded whole; a deleted or
     /// missing note leaves none current. False (and the current note
     /// unchanged) when it cannot be read.

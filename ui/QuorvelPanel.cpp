@@ -68,6 +68,21 @@ QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const
 
 void QuorvelPanel::ShowNote(const Entry& current, const std::vector<Entry>& entries, int count)
 {
+    ShowCurrent(current);
+    if (count != -1)
+        m_tree->FillTree(current, entries, count);
+    ShowLink(current);
+}
+
+void QuorvelPanel::ShowNote(const Entry& current, NoteList&& notes)
+{
+    ShowCurrent(current);
+    m_tree->FillTree(current, std::move(notes));
+    ShowLink(current);
+}
+
+void QuorvelPanel::ShowCurrent(const Entry& current)
+{
     m_editor->SetValue(NoteTextForDisplay(current.text));
     // As written: an "&" in a title is no mnemonic.
     m_title->SetLabelText(NoteTextForDisplay(current.subject));
@@ -76,9 +91,10 @@ void QuorvelPanel::ShowNote(const Entry& current, const std::vector<Entry>& entr
     m_editor->SetEditable(noteShown);
     m_editor->SetBackgroundColour(noteShown ? wxNullColour : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_editor->Refresh();
-    if (count != -1)
-        m_tree->FillTree(current, entries, count);
+}
 
+void QuorvelPanel::ShowLink(const Entry& current)
+{
     wxString address;
     // No note, no page to link to.
     if (!current.id.empty() && current.category != "1")

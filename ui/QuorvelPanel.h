@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class NoteList;
 class NotepadDb;
 class QuorvelTextCtrl;
 class QuorvelTreeCtrl;
@@ -24,6 +25,8 @@ public:
     /// the tree with the first count entries (which may select a node and
     /// so re-enter the frame before this returns).
     void ShowNote(const Entry& current, const std::vector<Entry>& entries, int count);
+    /// The same with a list made by the store, handed to the tree as it is.
+    void ShowNote(const Entry& current, NoteList&& notes);
     /// Shows the header link for the address, or hides it for "".
     void SetLink(const wxString& address);
     /// The note id of the selected tree node; "" when there is none.
@@ -42,6 +45,11 @@ public:
     wxHyperlinkCtrl* GetLink() const { return m_link; }
 
 private:
+    /// The editor and the header title for current.
+    void ShowCurrent(const Entry& current);
+    /// The header link for current: its web page, none for a private note.
+    void ShowLink(const Entry& current);
+
     QuorvelTreeCtrl* m_tree = nullptr;
     wxStaticText* m_title = nullptr;
     QuorvelTextCtrl* m_editor = nullptr;

@@ -57,36 +57,31 @@ QuorvelTreeCtrl::~QuorvelTreeCtrl() = default;
 
 void QuorvelTreeCtrl::FillTree(const Entry& current, const std::vector<Entry>& entries, int count)
 {
+    NoteList notes;
+    for (int i = 0; i < count; ++i)
+        notes.Append(entries[i].id, entries[i].subject, IsPrivate(entries[i]));
+    FillTree(current, std::move(notes));
+    // A negative count leaves only the hidden root: no placeholder either.
+    if (count < 0)
+    {
+        m_filled = false;
+        SetItemCount(0);
+    }
+}
+
+void QuorvelTreeCtrl::FillTree(const Entry& current, NoteList&& notes)
+{
     SetSelection(wxNOT_FOUND);
-    m_text.clear();
-    m_nodes.clear();
+    // The old list goes before the next is kept: never two at once here.
+    m_notes = std::move(notes);
+    m_filled = true;
 
     std::vector<int> matches;
-    if (count > 0)
-    {
-        size_t bytes = 0;
-        for (int i = 0; i < count; ++i)
-            bytes += entries[i].subject.size() + entries[i].id.size();
-        m_text.reserve(bytes);
-        m_nodes.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-        {
-            const Entry& entry = entries[i];
-            AddNode(entry.subject, entry.id, IsPrivate(entry) ? IMAGE_PRIVATE : IMAGE_PUBLIC);
-            if (entry.id == current.id)
-                matches.push_back(i);
-        }
-    }
-    else if (count == 0)
-        AddNode(_("no notes").utf8_string(), kPlaceholderId, -1);
-    // Shrinks a list that was much longer before; a no-op otherwise.
-    if (m_nodes.capacity() > 2 * m_nodes.size() + 64)
-    {
-        m_nodes.shrink_to_fit();
-        m_text.shrink_to_fit();
-    }
+    for (size_t row = 0; row < m_notes.Count(); ++row)
+        if (m_notes.Id(row) == current.id)
+            matches.push_back(static_cast<int>(row));
 
-    SetItemCount(m_nodes.size());
+    SetItemCount(static_cast<size_t>(GetNodeCount()));
     ScrollToRow(0);
     Refresh();
     // Each node of the current note in turn, as if picked; the last one stays.
@@ -94,39 +89,59 @@ void QuorvelTreeCtrl::FillTree(const Entry& current, const std::vector<Entry>& e
         SelectNode(node);
 }
 
-void QuorvelTreeCtrl::AddNode(const std::string& subject, const std::string& id, int image)
+bool QuorvelTreeCtrl::UpdateNotes(const std::function<bool(NoteList&)>& change, const std::string& selectId)
 {
-    Node node;
-    node.subject = m_text.size();
-    m_text += subject;
-    node.id = m_text.size();
-    m_text += id;
-    node.end = m_text.size();
-    node.image = image;
-    m_nodes.push_back(node);
+    if (!m_filled || !change(m_notes))
+        return false;
+    const size_t top = GetVisibleRowsBegin();
+    SetSelection(wxNOT_FOUND);
+    // Setting the count scrolls to the top; the view stays where it was.
+    SetItemCount(static_cast<size_t>(GetNodeCount()));
+    if (GetItemCount() > 0)
+        ScrollToRow(std::min(top, GetItemCount() - 1));
+    // Brings the row into sight only when it is out of it.
+    const int node = selectId.empty() ? wxNOT_FOUND : FindLastNode(selectId);
+    if (node != wxNOT_FOUND)
+        SetSelection(node);
+    Refresh();
+    return true;
+}
+
+int QuorvelTreeCtrl::FindLastNode(std::string_view id) const
+{
+    for (size_t row = m_notes.Count(); row-- > 0;)
+        if (m_notes.Id(row) == id)
+            return static_cast<int>(row);
+    return wxNOT_FOUND;
 }
 
 wxString QuorvelTreeCtrl::GetNodeLabel(int node) const
 {
     if (node < 0 || node >= GetNodeCount())
         return wxString();
-    const Node& n = m_nodes[static_cast<size_t>(node)];
-    return wxString::FromUTF8(m_text.data() + n.subject, n.id - n.subject);
+    if (ShowsPlaceholder())
+        return _("no notes");
+    const std::string_view title = m_notes.Title(static_cast<size_t>(node));
+    return wxString::FromUTF8(title.data(), title.size());
 }
 
 wxString QuorvelTreeCtrl::GetNodeId(int node) const
 {
     if (node < 0 || node >= GetNodeCount())
         return wxString();
-    const Node& n = m_nodes[static_cast<size_t>(node)];
-    return wxString::FromUTF8(m_text.data() + n.id, n.end - n.id);
+    if (ShowsPlaceholder())
+        return kPlaceholderId;
+    const std::string_view id = m_notes.Id(static_cast<size_t>(node));
+    return wxString::FromUTF8(id.data(), id.size());
 }
 
 int QuorvelTreeCtrl::GetNodeImage(int node, bool selected) const
 {
     if (node < 0 || node >= GetNodeCount())
         return -1;
-    const int image = m_nodes[static_cast<size_t>(node)].image;
+    if (ShowsPlaceholder())
+        return -1;
+    const int image = m_notes.IsPrivate(static_cast<size_t>(node)) ? IMAGE_PRIVATE : IMAGE_PUBLIC;
     return selected ? SelectedImage(image) : image;
 }
 
@@ -272,12 +287,11 @@ void QuorvelTreeCtrl::OnDrawSeparator(wxDC& dc, wxRect& rect, size_t) const
 
 void QuorvelTreeCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
 {
-    const Node& node = m_nodes[n];
     const bool selected = IsSelected(n);
     int x = rect.x;
-    if (node.image >= 0)
+    const int image = GetNodeImage(static_cast<int>(n), selected);
+    if (image >= 0)
     {
-        const int image = selected ? SelectedImage(node.image) : node.image;
         m_imageList->Draw(image, dc, x, rect.y + (rect.height - kImageSize) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
         x += kImageSize + kGap;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "store/Entry.h"
+#include "store/NoteList.h"
 
 #include <wx/vlbox.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +36,20 @@ public:
     /// Replaces all nodes by the first count entries, in array order, and
     /// selects the node(s) of current. count 0 shows the "no notes" node.
     void FillTree(const Entry& current, const std::vector<Entry>& entries, int count);
+    /// The same for a list made by the store, taken over without a copy.
+    void FillTree(const Entry& current, NoteList&& notes);
+    /// Lets change edit the listed notes in place (one note renamed, added
+    /// or taken out), then shows the result where the view was, with the
+    /// node of selectId selected and in sight (none for ""), without the
+    /// selection notifications. False when change failed or the tree was
+    /// never filled: then nothing changed.
+    bool UpdateNotes(const std::function<bool(NoteList&)>& change, const std::string& selectId);
 
     /// The id a placeholder node carries; no note is ever given it.
     static const char* const kPlaceholderId;
 
     /// Number of nodes (the placeholder counts; the hidden root does not).
-    int GetNodeCount() const { return static_cast<int>(m_nodes.size()); }
+    int GetNodeCount() const { return static_cast<int>(m_notes.Count()) + (ShowsPlaceholder() ? 1 : 0); }
     wxString GetNodeLabel(int node) const;
     wxString GetNodeId(int node) const;
     /// The image drawn for the node when selected or not; -1 for none.
@@ -61,16 +71,9 @@ protected:
     void OnDrawSeparator(wxDC& dc, wxRect& rect, size_t n) const override;
 
 private:
-    /// One row: its title and id as byte ranges of m_text (UTF-8).
-    struct Node
-    {
-        size_t subject;
-        size_t id;
-        size_t end;
-        int image;  ///< unselected image; -1 for the placeholder
-    };
-
-    void AddNode(const std::string& subject, const std::string& id, int image);
+    bool ShowsPlaceholder() const { return m_filled && m_notes.Empty(); }
+    /// The node of that id: the last one when several have it, else wxNOT_FOUND.
+    int FindLastNode(std::string_view id) const;
     bool SendSelectionEvent(wxEventType type);
     void OnListSelected(wxCommandEvent& event);
     void OnListActivated(wxCommandEvent& event);
@@ -80,8 +83,10 @@ private:
     void ShowItemMenu(const wxPoint& point);
     int FindByPrefix(const wxString& prefix, bool fromNext) const;
 
-    std::string m_text;
-    std::vector<Node> m_nodes;
+    /// The notes shown, one node each.
+    NoteList m_notes;
+    /// Filled with a count of 0 or more: an empty list shows "no notes".
+    bool m_filled = false;
     std::unique_ptr<wxImageList> m_imageList;
     wxCoord m_rowHeight = 0;
     wxString m_findPrefix;

@@ -7,8 +7,11 @@
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
+#include "ui/QuorvelTreeCtrl.h"
+#include "TreeDriver.h"
 
 #include <wx/checkbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 
@@ -191,4 +194,63 @@ TEST_F(NoteCommandsTest, PropertiesClosedWithoutOkStillSaveTheNote)
     const Entry row = Stored("aaaaaaa");
     EXPECT_EQ(row.subject, "Alpha");
     EXPECT_EQ(row.GetUpdatedText(), "2025-06-07 08:09:10");
+}
+
+TEST_F(NoteCommandsTest, ARenamedNoteMovesInTheListWhileTheViewStaysWhereItWas)
+{
+    std::vector<SeedNote> notes;
+    for (int i = 0; i < 80; ++i)
+        notes.push_back({wxString::Format("id%02d", i).utf8_string(), wxString::Format("Note %02d", i).utf8_string(),
+                         "text", "0"});
+    StartWith(notes);
+    QuorvelTreeCtrl* tree = Panel()->GetTree();
+    tree->ScrollToRow(30);
+    YieldForEvents();
+    ASSERT_TRUE(ClickNode(tree, 33));
+    ASSERT_EQ(m_frame->GetCurrentEntry().id, "id33");
+    const size_t top = tree->GetVisibleRowsBegin();
+
+    const auto rename = [&](const char* title) {
+        wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES),
+                      ExpectDialog<QuorvelEntryPropsDialog>([title](QuorvelEntryPropsDialog* d) {
+                          d->GetTitleField()->SetValue(title);
+                          return wxID_OK;
+                      }));
+    };
+    // A step within sight: the rows stay put on screen.
+    rename("Note 35a");
+    EXPECT_EQ(tree->GetVisibleRowsBegin(), top);
+    EXPECT_EQ(tree->GetSelectedId(), "id33");
+    EXPECT_EQ(tree->GetNodeLabel(35), "Note 35a");
+    EXPECT_EQ(tree->GetSelectedNode(), 35);
+    EXPECT_EQ(m_frame->GetCurrentEntry().subject, "Note 35a");
+
+    // Far away: the list goes to the note, which stays current and selected.
+    rename("Aardvark");
+    EXPECT_EQ(tree->GetNodeLabel(0), "Aardvark");
+    EXPECT_EQ(tree->GetSelectedNode(), 0);
+    EXPECT_TRUE(tree->IsRowVisible(0));
+    EXPECT_EQ(Panel()->GetTitleLabel()->GetLabel(), "Aardvark");
+    EXPECT_EQ(Panel()->GetText(), "text");
+    EXPECT_EQ(StatusText(1), "public, created 2024-03-01 09:00:00");
+
+    // What a whole listing would show.
+    std::vector<wxString> expected = TreeLabels();
+    m_frame->ListEntries(wxString::FromUTF8(m_frame->GetCurrentEntry().id));
+    EXPECT_EQ(TreeLabels(), expected);
+}
+
+TEST_F(NoteCommandsTest, DeletingTheLastNoteShowsTheNoNotesNodeAndAddingOneReplacesIt)
+{
+    StartWith({{"aaaaaaa", "Alpha", "first text", "0"}});
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Are you sure?"));
+    EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"no notes"}));
+    EXPECT_EQ(Panel()->GetTree()->GetSelectedNode(), wxNOT_FOUND);
+    EXPECT_EQ(StatusText(1), "Number of notes: 0");
+    EXPECT_FALSE(Editor()->IsEditable());
+
+    AddNote("Beta");
+    EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Beta"}));
+    EXPECT_EQ(Panel()->GetSelectedId(), wxString(m_frame->GetCurrentEntry().id));
+    EXPECT_TRUE(Editor()->IsEditable());
 }

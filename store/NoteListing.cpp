@@ -1,0 +1,121 @@
+// The notes list of NotepadDb: live notes for the main window, listed whole
+// or brought up to date one note at a time.
+#include "store/NotepadDb.h"
+
+#include "store/NoteList.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
+#include "store/TitleCollator.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const char* Col(EntryColumn column)
+{
+    return kEntryColumns[column].name;
+}
+
+// Live as GetEntries filters them for the list (its `deleted` pattern for "0").
+const char* const kLivePattern = "%0%";
+
+bool IsPrivateText(std::string_view category)
+{
+    return category == "1";
+}
+
+/// The list's order: by the collator, equal titles (as SQLite hands them
+/// over) by their bytes and then by id.
+bool Before(const TitleCollator& collator, std::string_view titleA, std::string_view idA, std::string_view titleB,
+            std::string_view idB)
+{
+    if (const int order = collator.Compare(titleA, titleB))
+        return order < 0;
+    if (titleA != titleB)
+        return titleA < titleB;
+    return idA < idB;
+}
+
+} // namespace
+
+int64_t NotepadDb::DataVersion()
+{
+    Statement statement;
+    if (!statement.Prepare("PRAGMA data_version", *this) || !statement.Step())
+        return -1;
+    return std::strtoll(statement.ColumnText(0).c_str(), nullptr, 10);
+}
+
+int NotepadDb::ListNotes(NoteList& list)
+{
+    const int64_t version = DataVersion();
+    Statement statement;
+    if (!statement.Prepare(FormatSql("SELECT %s, %s, %s FROM entries WHERE %s LIKE ? ORDER BY %s, %s",
+                                     {Col(ENTRY_ID), Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY),
+                                      Col(ENTRY_DELETED), Col(ENTRY_SUBJECT), Col(ENTRY_ID)}),
+                           *this)
+        || !statement.Bind(1, kLivePattern))
+        return -1;
+
+    NoteList read;
+    while (statement.Step())
+        read.Append(statement.ColumnView(0), statement.ColumnView(1), IsPrivateText(statement.ColumnView(2)));
+    // A list cut short by a lock or a damaged page must not pass for the whole list.
+    if (statement.Failed())
+        return -1;
+    // Read in byte order; compared directly, which for Latin titles is
+    // cheaper than making a sort key of every title.
+    if (const TitleCollator* collator = Collator()) {
+        std::vector<size_t> order(read.Count());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return collator->Compare(read.Title(a), read.Title(b)) < 0;
+        });
+        read.Reorder(order);
+    }
+    read.SetOrigin(version, GetTitleOrder());
+    list = std::move(read);
+    return static_cast<int>(list.Count());
+}
+
+bool NotepadDb::RelistNote(NoteList& list, const std::string& id)
+{
+    const int64_t version = DataVersion();
+    if (version < 0 || list.Version() != version || list.Order() != GetTitleOrder())
+        return ListNotes(list) >= 0;
+
+    Statement statement;
+    if (!statement.Prepare(FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND %s LIKE ?",
+                                     {Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY), Col(ENTRY_ID), Col(ENTRY_DELETED)}),
+                           *this)
+        || !statement.Bind(1, id) || !statement.Bind(2, kLivePattern))
+        return false;
+    const bool live = statement.Step();
+    if (statement.Failed())
+        return false;
+
+    const size_t old = list.Find(id);
+    if (old != NoteList::npos)
+        list.Remove(old);
+    if (!live)
+        return true;
+
+    static const TitleCollator byteOrder("");
+    const TitleCollator* collator = Collator();
+    const TitleCollator& order = collator ? *collator : byteOrder;
+    const std::string_view title = statement.ColumnView(0);
+    // Binary search: the list is in this order already.
+    size_t low = 0;
+    size_t high = list.Count();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (Before(order, list.Title(middle), list.Id(middle), title, id))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    list.Insert(low, id, title, IsPrivateText(statement.ColumnView(1)));
+    return true;
+}
