@@ -25,6 +25,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const std::vector<TestNote> kNotes = {
@@ -280,4 +283,38 @@ TEST_F(NoteSafetyTest, AnotherCopyOfTheProgramChangingTheNoteKeepsBothTexts)
             kept = text == "alpha mine";
     EXPECT_TRUE(kept) << "our text is kept as a conflict copy";
     EXPECT_NE(m_frame->GetStatusBar()->GetStatusText(0).Find("changed elsewhere"), wxNOT_FOUND);
+}
+
+TEST_F(NoteSafetyTest, ShutdownWhileAnotherCopyHoldsTheNotepadKeepsPasswordAndLogin)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    {
+        NotepadDb db;
+        ASSERT_TRUE(db.OpenExisting(path));
+        ASSERT_TRUE(db.SetAccount("ala", "kot123", true));
+    }
+    // Off-line: no silent run reads the account before the shutdown does.
+    Seed([](QuorvelConfig& c) { c.SetBool(BOOL_WORK_OFFLINE, true); });
+    StartWith(path, "id-a");
+
+    // Another copy holds the notepad a little past the busy time-out, so the
+    // first account read at shutdown fails and the ones after it succeed.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Stop();
+    holder.join();
+    sqlite3_close(other);
+
+    NotepadDb db;
+    ASSERT_TRUE(db.OpenExisting(path));
+    Account account;
+    ASSERT_TRUE(db.ReadAccount(account));
+    EXPECT_EQ(account.login, "ala");
+    EXPECT_EQ(account.password, "kot123") << "a failed read must not wipe the stored password";
+    EXPECT_TRUE(account.autologin);
 }
