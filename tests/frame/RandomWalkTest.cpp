@@ -19,6 +19,7 @@
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
+#include "ui/NoteTextCodec.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -139,7 +141,7 @@ protected:
             ASSERT_NE(found, live.end()) << "note " << id << " (" << note.subject << ") is gone";
             EXPECT_EQ(found->second.subject, note.subject) << id;
             if (id == current)
-                EXPECT_EQ(Editor()->GetValue().utf8_string(), note.text) << "typed text of " << id;
+                EXPECT_EQ(Editor()->GetValue(), NoteTextForDisplay(note.text)) << "typed text of " << id;
             else
                 EXPECT_EQ(found->second.text, note.text) << "stored text of " << id;
         }
@@ -188,6 +190,9 @@ protected:
         return db.OpenExisting(m_path) && db.GetEntry(stored) &&
                Editor()->GetValue().utf8_string() == stored.text;
     }
+
+    /// A note's text as the editor shows it, and stores it once edited.
+    std::string Shown(const std::string& id) { return NoteTextForDisplay(m_model[id].text).utf8_string(); }
 
     std::string RandomWord()
     {
@@ -238,7 +243,7 @@ protected:
     {
         const std::string word = RandomWord();
         Type(word);
-        SetModel(CurrentId(), m_model[CurrentId()].subject, m_model[CurrentId()].text + word);
+        SetModel(CurrentId(), m_model[CurrentId()].subject, Shown(CurrentId()) + word);
         m_dirty.insert(CurrentId());
     }
 
@@ -274,6 +279,24 @@ protected:
         wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(m_path), wxID_CANCEL));
         wxTEST_DIALOG(Command(wxID_NEW),
                       ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
+    }
+
+    /// The program ends, and starts while its notepad has gone (moved, on a
+    /// disk not connected): said so, and nothing is created in its place.
+    /// Once the notepad is back, the next start reopens it.
+    void RestartWhileTheNotepadIsAway()
+    {
+        const wxString last = wxString::FromUTF8(CurrentId());
+        Stop();
+        const std::string away = m_dir.File("away.dry");
+        ASSERT_EQ(std::rename(m_path.c_str(), away.c_str()), 0);
+        wxTEST_DIALOG(StartWith(m_path), ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }));
+        EXPECT_FALSE(m_frame->GetDb().IsOpen());
+        Stop();
+        EXPECT_FALSE(wxFileExists(wxString::FromUTF8(m_path))) << "a notepad that has gone was created";
+        ASSERT_EQ(std::rename(away.c_str(), m_path.c_str()), 0);
+        StartWith(m_path, last);
+        ASSERT_TRUE(m_frame->GetDb().IsOpen());
     }
 
     void CloseAndReopen()
@@ -343,7 +366,7 @@ protected:
         ExecuteSql(m_path, "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
         auto box = ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional();
         wxTEST_DIALOG(Type(word), box);
-        SetModel(id, m_model[id].subject, m_model[id].text + word);
+        SetModel(id, m_model[id].subject, Shown(id) + word);
         m_dirty.insert(id);
         std::string other = PickNote();
         if (m_model.size() > 1)
@@ -451,7 +474,7 @@ protected:
         const std::string word = RandomWord();
         Type(word);
         // Ours is kept as a copy the check adopts.
-        m_texts.insert(m_model[id].text + word);
+        m_texts.insert(Shown(id) + word);
         const std::string theirs = "theirs" + RandomWord();
         {
             NotepadDb other;
@@ -509,7 +532,10 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
     ASSERT_TRUE(m_server->IsRunning()) << m_server->ErrorText();
     Seed([this](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, m_server->BaseUrl()); });
 
-    m_path = MakeNotepadFile(m_dir, {{"id-1", "First", "0", "one"}, {"id-2", "Second", "1", "two"}});
+    // "Zażółć" in Windows-1250, as older notepads hold it.
+    const std::string legacy = "Za\xbf\xf3\xb3\xe6";
+    m_path = MakeNotepadFile(m_dir, {{"id-1", "First", "0", "one"}, {"id-2", "Second", "1", "two"},
+                                     {"id-3", "Third", "0", legacy}});
     {
         NotepadDb db;
         ASSERT_TRUE(db.OpenExisting(m_path));
@@ -517,6 +543,7 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
     }
     SetModel("id-1", "First", "one");
     SetModel("id-2", "Second", "two");
+    SetModel("id-3", "Third", legacy);
     // Logging in by itself, the notepad sends its notes at start.
     StartWith(m_path, "id-1");
     ASSERT_FALSE(StoredSynch().empty()) << "the start-up run";
@@ -528,6 +555,7 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
     for (unsigned i = 0; i < steps && !HasFailure(); ++i)
     {
         Tick();
+        const auto began = std::chrono::steady_clock::now();
         const bool hasNote = !CurrentId().empty();
         const unsigned choice = m_random() % 100;
         std::string name;
@@ -561,6 +589,8 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
             name = "other copy edits the current note", OtherCopyEditsTheCurrentNote();
         else if (choice < 94)
             name = "language", SwitchLanguage();
+        else if (choice < 96)
+            name = "restart while the notepad is away", RestartWhileTheNotepadIsAway();
         else
             name = "pause", Pause();
         if (!m_detail.empty())
@@ -568,6 +598,9 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
         m_detail.clear();
         log << i << ':' << name << ' ';
         ++counts[name.substr(0, name.find(" ("))];
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        if (took > 2s)
+            std::cout << "step " << i << " (" << name << ") took " << took.count() << " ms\n";
         Check("seed " + std::to_string(seed) + ", step " + std::to_string(i) + " (" + name + "); steps: " +
               log.str());
         // A run that reached its end sent everything stored before it.
