@@ -1,6 +1,7 @@
 // Paths through the main window that used to wipe, overwrite, hide or mix
 // note text: each is walked as a person would and the notepad read back.
 #include "AppTest.h"
+#include "SyncProcSupport.h"
 #include "GuiTestSupport.h"
 #include "TreeDriver.h"
 #include "UiTestSupport.h"
@@ -317,4 +318,25 @@ TEST_F(NoteSafetyTest, ShutdownWhileAnotherCopyHoldsTheNotepadKeepsPasswordAndLo
     EXPECT_EQ(account.login, "ala");
     EXPECT_EQ(account.password, "kot123") << "a failed read must not wipe the stored password";
     EXPECT_TRUE(account.autologin);
+}
+
+TEST_F(NoteSafetyTest, TextInAnOlderEncodingReachesTheServerDecodedAndStaysStoredAsItWas)
+{
+    LocalSyncServer::Options options;
+    options.accounts = {{"ala", "secret"}};
+    LocalSyncServer server(options);
+    ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
+    Seed([&server](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, server.BaseUrl()); });
+    // "Zażółć" in Windows-1250, title and text.
+    const std::string legacy = "Za\xbf\xf3\xb3\xe6";
+    const std::string path = MakeNotepadFile(m_dir, {{"id-a", legacy, "0", legacy}}, "ala");
+    StartWith(path, "id-a");
+
+    Command(wxID_SAVE);
+
+    const auto notes = ServerView(server.BaseUrl(), "ala", "secret").Notes();
+    ASSERT_EQ(notes.count("id-a"), 1u) << "the note never reached the server";
+    EXPECT_EQ(notes.at("id-a").title, "Zażółć");
+    EXPECT_EQ(notes.at("id-a").content, "Zażółć");
+    EXPECT_EQ(ReadNote(path, "id-a").text, legacy) << "merely sent, not rewritten";
 }

@@ -19,7 +19,6 @@
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
-#include "ui/NoteTextCodec.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -30,6 +29,7 @@
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
+#include <wx/strconv.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -61,6 +61,16 @@ unsigned EnvNumber(const char* name, unsigned fallback)
 {
     const char* value = std::getenv(name);
     return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
+}
+
+/// What the editor must show for a stored text: UTF-8, or else the
+/// Windows-1250 of older notepads (decoded here, not by the program's code).
+wxString Displayed(const std::string& stored)
+{
+    const wxString text = wxString::FromUTF8(stored);
+    if (!text.empty() || stored.empty())
+        return text;
+    return wxString(stored.data(), wxCSConv(wxFONTENCODING_CP1250), stored.size());
 }
 
 void ExecuteSql(const std::string& path, const std::string& sql)
@@ -141,7 +151,7 @@ protected:
             ASSERT_NE(found, live.end()) << "note " << id << " (" << note.subject << ") is gone";
             EXPECT_EQ(found->second.subject, note.subject) << id;
             if (id == current)
-                EXPECT_EQ(Editor()->GetValue(), NoteTextForDisplay(note.text)) << "typed text of " << id;
+                EXPECT_EQ(Editor()->GetValue(), Displayed(note.text)) << "typed text of " << id;
             else
                 EXPECT_EQ(found->second.text, note.text) << "stored text of " << id;
         }
@@ -192,7 +202,7 @@ protected:
     }
 
     /// A note's text as the editor shows it, and stores it once edited.
-    std::string Shown(const std::string& id) { return NoteTextForDisplay(m_model[id].text).utf8_string(); }
+    std::string Shown(const std::string& id) { return Displayed(m_model[id].text).utf8_string(); }
 
     std::string RandomWord()
     {
