@@ -265,7 +265,8 @@ protected:
                           d->GetTitleField()->SetValue(wxString::FromUTF8(title));
                           return int(wxID_OK);
                       }));
-        SetModel(CurrentId(), title, m_model[CurrentId()].text);
+        // Stored again as shown: an older encoding becomes UTF-8 with this edit.
+        SetModel(CurrentId(), title, Shown(CurrentId()));
         m_dirty.insert(CurrentId());
     }
 
