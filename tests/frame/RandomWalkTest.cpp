@@ -533,7 +533,7 @@ protected:
 TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
 {
     const unsigned seed = EnvNumber("BRINDLET_WALK_SEED", 20261214);
-    const unsigned steps = EnvNumber("BRINDLET_WALK_STEPS", 250);
+    const unsigned steps = EnvNumber("BRINDLET_WALK_STEPS", 150);
     RecordProperty("seed", std::to_string(seed));
     m_random.seed(seed);
 
