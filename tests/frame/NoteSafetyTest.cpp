@@ -7,6 +7,8 @@
 #include "UiTestSupport.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelAuthPanel.h"
+#include "dialogs/QuorvelEntryPropsDialog.h"
+#include "dialogs/QuorvelSearchDialog.h"
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
 #include "store/NotepadDb.h"
@@ -17,6 +19,7 @@
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
 
+#include <wx/choicdlg.h>
 #include <wx/filepicker.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -27,6 +30,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -339,4 +343,45 @@ TEST_F(NoteSafetyTest, TextInAnOlderEncodingReachesTheServerDecodedAndStaysStore
     EXPECT_EQ(notes.at("id-a").title, "Zażółć");
     EXPECT_EQ(notes.at("id-a").content, "Zażółć");
     EXPECT_EQ(ReadNote(path, "id-a").text, legacy) << "merely sent, not rewritten";
+}
+
+TEST_F(NoteSafetyTest, CommandsMetByAFailingStoreLeaveTheTypedTextOnItsNote)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    auto box = ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional();
+    auto search = ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog* d) {
+                      d->SetValue("beta");
+                      return int(wxID_OK);
+                  }).Optional();
+    auto props = ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* d) {
+                     d->GetTitleField()->SetValue("Gamma");
+                     return int(wxID_OK);
+                 }).Optional();
+    auto language = ExpectDialog<wxSingleChoiceDialog>([](wxSingleChoiceDialog* d) {
+                        d->SetSelection(1);
+                        return int(wxID_OK);
+                    }).Optional();
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"properties", [&] { wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), props, box, box); }},
+        {"search", [&] { wxTEST_DIALOG(Command(ID_SEARCH), box, search, box); }},
+        {"add note", [&] { wxTEST_DIALOG(Command(ID_ADD_NOTE), box, props, box, box); }},
+        {"language", [&] { wxTEST_DIALOG(Command(ID_LANGUAGE), box, language, box, box); }},
+        {"synchronize", [&] { wxTEST_DIALOG(Command(wxID_SAVE), box, box, box); }},
+    };
+    wxString expected = "alpha";
+    for (const auto& [name, command] : commands)
+    {
+        SCOPED_TRACE(name);
+        RefuseNoteWrites(path);
+        wxTEST_DIALOG(TypeIntoEditor(" x"), box);
+        expected += " x";
+        command();
+        YieldForEvents();
+        EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-a");
+        EXPECT_EQ(Editor()->GetValue(), expected) << "the typed text was replaced";
+        AllowNoteWrites(path);
+    }
+    Stop();
+    EXPECT_EQ(ReadNote(path, "id-a").text, expected.utf8_string());
 }
