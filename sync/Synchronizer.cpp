@@ -8,9 +8,11 @@
 #include "sync/SyncUserInterface.h"
 #include "sync/TransferPool.h"
 #include "sync/WebService.h"
+#include "sync/WireText.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
+#include <wx/strconv.h>
 
 #include <sodium.h>
 
@@ -556,6 +558,21 @@ std::string Synchronizer::KeepCopy(Entry copy, WriteBatch& writes)
     return id;
 }
 
+namespace {
+
+/// Older notepads hold Windows-1250 text, which the program shows decoded;
+/// the wire carries UTF-8 only, so such a text is sent decoded (the stored
+/// bytes stay as they are until the user edits the note).
+std::string WireUtf8(const std::string& text)
+{
+    if (IsUtf8(text))
+        return text;
+    static const wxCSConv windows1250(wxFONTENCODING_CP1250);
+    return wxString(text.data(), windows1250, text.size()).utf8_string();
+}
+
+} // namespace
+
 NoteUpload Synchronizer::UploadOf(const std::string& id, const Entry& entry) const
 {
     NoteUpload note;
@@ -563,8 +580,8 @@ NoteUpload Synchronizer::UploadOf(const std::string& id, const Entry& entry) con
     note.password = m_password;
     note.id = id;
     note.deleted = entry.GetDeletedText();
-    note.title = entry.subject;
-    note.content = entry.text;
+    note.title = WireUtf8(entry.subject);
+    note.content = WireUtf8(entry.text);
     note.cat = entry.category;
     note.date = entry.GetUpdatedText();
     return note;

@@ -24,9 +24,9 @@ void QuorvelFrame::OnLanguage(wxCommandEvent&)
     // The spelling dictionary follows the interface language.
     ApplyEditorSettings();
     // The list follows the new language's alphabetical order.
-    if (m_db.IsOpen())
+    // Relisting reloads the current note: not over text that could not be stored.
+    if (m_db.IsOpen() && SaveEntry(false))
     {
-        SaveEntry(false);
         ListEntries(wxString::FromUTF8(m_entry.id));
     }
 }

@@ -63,7 +63,9 @@ void QuorvelFrame::OnAddNote(wxCommandEvent&)
 {
     if (!m_db.CheckOpen())
         return;
-    SaveEntry(false);
+    // The new note replaces the editor: the typed text must be stored first.
+    if (!SaveEntry(false))
+        return;
 
     // The dialog edits m_entry itself; whatever does not become a new note
     // leaves the current note as it was.
@@ -124,8 +126,10 @@ void QuorvelFrame::OnNoteProperties(wxCommandEvent&)
         return;
     QuorvelEntryPropsDialog dialog(this, m_entry, true);
     dialog.ShowModal();
-    // Forced: a new title or flag alone must reach the notepad.
-    SaveEntry(true);
+    // Forced: a new title or flag alone must reach the notepad. When it
+    // cannot, relisting would reload the stored note over the typed text.
+    if (!SaveEntry(true))
+        return;
     ListEntry(wxString::FromUTF8(m_entry.id));
 }
 
@@ -134,7 +138,9 @@ void QuorvelFrame::OnSearch(wxCommandEvent&)
     if (!m_db.CheckOpen())
         return;
     QuorvelSearchDialog dialog(this);
-    SaveEntry(false);
+    // A found note replaces the editor: the typed text must be stored first.
+    if (!SaveEntry(false))
+        return;
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString text = dialog.GetValue();

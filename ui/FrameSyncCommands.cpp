@@ -156,7 +156,9 @@ void QuorvelFrame::OnSynchronize(wxCommandEvent&)
 {
     if (!m_db.CheckOpen())
         return;
-    SaveEntry(false);
+    // A run may reload the current note: not over text that could not be stored.
+    if (!SaveEntry(false))
+        return;
     if (RunSynchronization(true))
     {
         SetStatusText(wxString::FromUTF8(m_db.GetSynch()), 2);

@@ -1,11 +1,14 @@
 // Paths through the main window that used to wipe, overwrite, hide or mix
 // note text: each is walked as a person would and the notepad read back.
 #include "AppTest.h"
+#include "SyncProcSupport.h"
 #include "GuiTestSupport.h"
 #include "TreeDriver.h"
 #include "UiTestSupport.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelAuthPanel.h"
+#include "dialogs/QuorvelEntryPropsDialog.h"
+#include "dialogs/QuorvelSearchDialog.h"
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
 #include "store/NotepadDb.h"
@@ -16,6 +19,7 @@
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
 
+#include <wx/choicdlg.h>
 #include <wx/filepicker.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -24,6 +28,10 @@
 #include <wx/uiaction.h>
 
 #include <sqlite3.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -280,4 +288,100 @@ TEST_F(NoteSafetyTest, AnotherCopyOfTheProgramChangingTheNoteKeepsBothTexts)
             kept = text == "alpha mine";
     EXPECT_TRUE(kept) << "our text is kept as a conflict copy";
     EXPECT_NE(m_frame->GetStatusBar()->GetStatusText(0).Find("changed elsewhere"), wxNOT_FOUND);
+}
+
+TEST_F(NoteSafetyTest, ShutdownWhileAnotherCopyHoldsTheNotepadKeepsPasswordAndLogin)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    {
+        NotepadDb db;
+        ASSERT_TRUE(db.OpenExisting(path));
+        ASSERT_TRUE(db.SetAccount("ala", "kot123", true));
+    }
+    // Off-line: no silent run reads the account before the shutdown does.
+    Seed([](QuorvelConfig& c) { c.SetBool(BOOL_WORK_OFFLINE, true); });
+    StartWith(path, "id-a");
+
+    // Another copy holds the notepad a little past the busy time-out, so the
+    // first account read at shutdown fails and the ones after it succeed.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Stop();
+    holder.join();
+    sqlite3_close(other);
+
+    NotepadDb db;
+    ASSERT_TRUE(db.OpenExisting(path));
+    Account account;
+    ASSERT_TRUE(db.ReadAccount(account));
+    EXPECT_EQ(account.login, "ala");
+    EXPECT_EQ(account.password, "kot123") << "a failed read must not wipe the stored password";
+    EXPECT_TRUE(account.autologin);
+}
+
+TEST_F(NoteSafetyTest, TextInAnOlderEncodingReachesTheServerDecodedAndStaysStoredAsItWas)
+{
+    LocalSyncServer::Options options;
+    options.accounts = {{"ala", "secret"}};
+    LocalSyncServer server(options);
+    ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
+    Seed([&server](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, server.BaseUrl()); });
+    // "Zażółć" in Windows-1250, title and text.
+    const std::string legacy = "Za\xbf\xf3\xb3\xe6";
+    const std::string path = MakeNotepadFile(m_dir, {{"id-a", legacy, "0", legacy}}, "ala");
+    StartWith(path, "id-a");
+
+    Command(wxID_SAVE);
+
+    const auto notes = ServerView(server.BaseUrl(), "ala", "secret").Notes();
+    ASSERT_EQ(notes.count("id-a"), 1u) << "the note never reached the server";
+    EXPECT_EQ(notes.at("id-a").title, "Zażółć");
+    EXPECT_EQ(notes.at("id-a").content, "Zażółć");
+    EXPECT_EQ(ReadNote(path, "id-a").text, legacy) << "merely sent, not rewritten";
+}
+
+TEST_F(NoteSafetyTest, CommandsMetByAFailingStoreLeaveTheTypedTextOnItsNote)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    auto box = ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional();
+    auto search = ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog* d) {
+                      d->SetValue("beta");
+                      return int(wxID_OK);
+                  }).Optional();
+    auto props = ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* d) {
+                     d->GetTitleField()->SetValue("Gamma");
+                     return int(wxID_OK);
+                 }).Optional();
+    auto language = ExpectDialog<wxSingleChoiceDialog>([](wxSingleChoiceDialog* d) {
+                        d->SetSelection(1);
+                        return int(wxID_OK);
+                    }).Optional();
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"properties", [&] { wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), props, box, box); }},
+        {"search", [&] { wxTEST_DIALOG(Command(ID_SEARCH), box, search, box); }},
+        {"add note", [&] { wxTEST_DIALOG(Command(ID_ADD_NOTE), box, props, box, box); }},
+        {"language", [&] { wxTEST_DIALOG(Command(ID_LANGUAGE), box, language, box, box); }},
+        {"synchronize", [&] { wxTEST_DIALOG(Command(wxID_SAVE), box, box, box); }},
+    };
+    wxString expected = "alpha";
+    for (const auto& [name, command] : commands)
+    {
+        SCOPED_TRACE(name);
+        RefuseNoteWrites(path);
+        wxTEST_DIALOG(TypeIntoEditor(" x"), box);
+        expected += " x";
+        command();
+        YieldForEvents();
+        EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-a");
+        EXPECT_EQ(Editor()->GetValue(), expected) << "the typed text was replaced";
+        AllowNoteWrites(path);
+    }
+    Stop();
+    EXPECT_EQ(ReadNote(path, "id-a").text, expected.utf8_string());
 }

@@ -1,8 +1,12 @@
 // A seeded random walk over the main window's commands, driven as a person
 // drives them, against a model of what every note must hold. After each step
 // no note's title or text may be lost, emptied or found under another id.
-// BRINDLET_WALK_SEED and BRINDLET_WALK_STEPS choose other walks.
+// A second notepad on the same account edits and deletes notes through the
+// local sync server, and what it does reaches this one by the deletion rule
+// and the later-edit rule. BRINDLET_WALK_SEED and BRINDLET_WALK_STEPS choose
+// other walks.
 #include "AppTest.h"
+#include "SyncProcSupport.h"
 #include "GuiTestSupport.h"
 #include "TreeDriver.h"
 #include "UiTestSupport.h"
@@ -10,6 +14,8 @@
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
+#include "dialogs/QuorvelSearchDialog.h"
+#include "store/StorageDate.h"
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
@@ -18,18 +24,26 @@
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
 
+#include <wx/choicdlg.h>
 #include <wx/filepicker.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
+#include <wx/strconv.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
+#include <memory>
+#include <set>
 #include <random>
 #include <sstream>
 
@@ -49,6 +63,16 @@ unsigned EnvNumber(const char* name, unsigned fallback)
     return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
 }
 
+/// What the editor must show for a stored text: UTF-8, or else the
+/// Windows-1250 of older notepads (decoded here, not by the program's code).
+wxString Displayed(const std::string& stored)
+{
+    const wxString text = wxString::FromUTF8(stored);
+    if (!text.empty() || stored.empty())
+        return text;
+    return wxString(stored.data(), wxCSConv(wxFONTENCODING_CP1250), stored.size());
+}
+
 void ExecuteSql(const std::string& path, const std::string& sql)
 {
     sqlite3* db = nullptr;
@@ -64,13 +88,21 @@ protected:
     {
         AppTest::SetUp();
         FrameAutosave::SetDelays(150ms, 400ms);
+        // Every step has a second of its own, so which side changed a note
+        // later never hangs on two changes in one second.
+        ParseStorageDate("2026-06-01 12:00:00", m_now);
+        SetStorageClock([this] { return *m_now; });
     }
 
     void TearDown() override
     {
         AppTest::TearDown();
+        m_remote.reset();
+        SetStorageClock({});
         FrameAutosave::SetDelays(FrameAutosave::kQuietDelay, FrameAutosave::kLongestDelay);
     }
+
+    void Tick() { *m_now += std::chrono::seconds(1); }
 
     void Type(const std::string& text)
     {
@@ -108,6 +140,8 @@ protected:
         {
             ASSERT_TRUE(db.GetEntry(row));
             live[row.id] = row;
+            if (!m_model.count(row.id))
+                AdoptCopy(row);
         }
         EXPECT_EQ(live.size(), m_model.size()) << "a note appeared or vanished";
         const std::string current = CurrentId();
@@ -117,7 +151,7 @@ protected:
             ASSERT_NE(found, live.end()) << "note " << id << " (" << note.subject << ") is gone";
             EXPECT_EQ(found->second.subject, note.subject) << id;
             if (id == current)
-                EXPECT_EQ(Editor()->GetValue().utf8_string(), note.text) << "typed text of " << id;
+                EXPECT_EQ(Editor()->GetValue(), Displayed(note.text)) << "typed text of " << id;
             else
                 EXPECT_EQ(found->second.text, note.text) << "stored text of " << id;
         }
@@ -126,6 +160,49 @@ protected:
         else
             EXPECT_FALSE(Editor()->IsEditable());
     }
+
+    /// A note the model does not know may only be a copy kept by a conflict:
+    /// titled after a note with a marker, holding a text some note held.
+    void AdoptCopy(const Entry& row)
+    {
+        bool titled = false;
+        for (const std::string& subject : m_subjects)
+            titled = titled || (row.subject.rfind(subject + " (", 0) == 0 && row.subject.back() == ')');
+        EXPECT_TRUE(titled) << "note " << row.id << " (" << row.subject << ") appeared from nowhere";
+        EXPECT_TRUE(m_texts.count(row.text)) << "copy " << row.subject << " holds a text no note held: " << row.text;
+        m_model[row.id] = {row.subject, row.text};
+        m_subjects.insert(row.subject);
+    }
+
+    void SetModel(const std::string& id, const std::string& subject, const std::string& text)
+    {
+        m_model[id] = {subject, text};
+        m_subjects.insert(subject);
+        m_texts.insert(text);
+    }
+
+    std::string StoredSynch()
+    {
+        NotepadDb db;
+        return db.OpenExisting(m_path) ? db.GetSynch() : std::string();
+    }
+
+    /// True when the note holds nothing this notepad has not sent yet.
+    bool IsClean(const std::string& id)
+    {
+        if (m_dirty.count(id))
+            return false;
+        if (id != CurrentId())
+            return true;
+        Entry stored;
+        stored.id = id;
+        NotepadDb db;
+        return db.OpenExisting(m_path) && db.GetEntry(stored) &&
+               Editor()->GetValue().utf8_string() == stored.text;
+    }
+
+    /// A note's text as the editor shows it, and stores it once edited.
+    std::string Shown(const std::string& id) { return Displayed(m_model[id].text).utf8_string(); }
 
     std::string RandomWord()
     {
@@ -152,7 +229,8 @@ protected:
                           return int(wxID_OK);
                       }));
         ASSERT_FALSE(CurrentId().empty());
-        m_model[CurrentId()] = {title, ""};
+        SetModel(CurrentId(), title, "");
+        m_dirty.insert(CurrentId());
     }
 
     void DeleteNote()
@@ -175,7 +253,8 @@ protected:
     {
         const std::string word = RandomWord();
         Type(word);
-        m_model[CurrentId()].text += word;
+        SetModel(CurrentId(), m_model[CurrentId()].subject, Shown(CurrentId()) + word);
+        m_dirty.insert(CurrentId());
     }
 
     void Rename()
@@ -186,7 +265,9 @@ protected:
                           d->GetTitleField()->SetValue(wxString::FromUTF8(title));
                           return int(wxID_OK);
                       }));
-        m_model[CurrentId()].subject = title;
+        // Stored again as shown: an older encoding becomes UTF-8 with this edit.
+        SetModel(CurrentId(), title, Shown(CurrentId()));
+        m_dirty.insert(CurrentId());
     }
 
     void Import()
@@ -195,7 +276,8 @@ protected:
         const std::string file = m_dir.File("import.txt");
         ASSERT_TRUE(WriteFileBytes(file, text));
         wxTEST_DIALOG(Command(ID_IMPORT), ExpectFileDialog(wxString::FromUTF8(file)));
-        m_model[CurrentId()].text = text;
+        SetModel(CurrentId(), m_model[CurrentId()].subject, text);
+        m_dirty.insert(CurrentId());
     }
 
     void OpenSameNotepad()
@@ -210,6 +292,24 @@ protected:
                       ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
     }
 
+    /// The program ends, and starts while its notepad has gone (moved, on a
+    /// disk not connected): said so, and nothing is created in its place.
+    /// Once the notepad is back, the next start reopens it.
+    void RestartWhileTheNotepadIsAway()
+    {
+        const wxString last = wxString::FromUTF8(CurrentId());
+        Stop();
+        const std::string away = m_dir.File("away.dry");
+        ASSERT_EQ(std::rename(m_path.c_str(), away.c_str()), 0);
+        wxTEST_DIALOG(StartWith(m_path), ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }));
+        EXPECT_FALSE(m_frame->GetDb().IsOpen());
+        Stop();
+        EXPECT_FALSE(wxFileExists(wxString::FromUTF8(m_path))) << "a notepad that has gone was created";
+        ASSERT_EQ(std::rename(away.c_str(), m_path.c_str()), 0);
+        StartWith(m_path, last);
+        ASSERT_TRUE(m_frame->GetDb().IsOpen());
+    }
+
     void CloseAndReopen()
     {
         Command(wxID_CLOSE);
@@ -217,27 +317,151 @@ protected:
         OpenSameNotepad();
     }
 
-    /// A store that fails while the user moves on: the text stays, and is
-    /// stored once the notepad can be written again.
+    /// Answers the search dialog and, when several notes match, picks the wanted one.
+    void Search(const std::string& text, const std::string& wanted, bool optional)
+    {
+        auto search = ExpectDialog<QuorvelSearchDialog>([text](QuorvelSearchDialog* d) {
+            d->SetValue(wxString::FromUTF8(text));
+            return int(wxID_OK);
+        });
+        auto choose = ExpectDialog<wxSingleChoiceDialog>([wanted](wxSingleChoiceDialog* d) {
+            wxListBox* list = nullptr;
+            for (wxWindow* child : d->GetChildren())
+                if (!list)
+                    list = dynamic_cast<wxListBox*>(child);
+            EXPECT_NE(list, nullptr);
+            for (unsigned i = 0; list && i < list->GetCount(); ++i)
+                if (*static_cast<wxString*>(list->GetClientData(i)) == wxString::FromUTF8(wanted))
+                    d->SetSelection(static_cast<int>(i));
+            return int(wxID_OK);
+        });
+        auto box = ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); });
+        if (optional)
+        {
+            wxTEST_DIALOG(Command(ID_SEARCH), box.Optional(), search.Optional(), choose.Optional());
+        }
+        else
+        {
+            wxTEST_DIALOG(Command(ID_SEARCH), search, choose.Optional());
+        }
+    }
+
+    /// Finds a note by a word of its title through Search, as a user does.
+    void SearchNote()
+    {
+        const std::string id = PickNote();
+        // Titles are unique; their last word may still be part of others.
+        Search(m_model[id].subject, id, false);
+        YieldForEvents();
+        EXPECT_EQ(CurrentId(), id) << "searched for " << m_model[id].subject;
+    }
+
+    void SwitchLanguage()
+    {
+        const int row = static_cast<int>(m_random() % 2);
+        wxTEST_DIALOG(Command(ID_LANGUAGE), ExpectDialog<wxSingleChoiceDialog>([row](wxSingleChoiceDialog* d) {
+                          d->SetSelection(row);
+                          return int(wxID_OK);
+                      }));
+    }
+
+    /// A store that fails while the user moves on by one command or another:
+    /// the text stays, and is stored once the notepad can be written again.
     void FailingSwitch()
     {
         const std::string id = CurrentId();
         const std::string word = RandomWord();
         // Writes fail from before the typing, so autosave cannot store the
-        // word first: the switch below must find it unsaved. One box at most
+        // word first: the command below must find it unsaved. One box at most
         // for the failing notepad, whichever store meets it first.
         ExecuteSql(m_path, "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
-        wxTEST_DIALOG(Type(word), ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional());
-        m_model[id].text += word;
+        auto box = ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional();
+        wxTEST_DIALOG(Type(word), box);
+        SetModel(id, m_model[id].subject, Shown(id) + word);
+        m_dirty.insert(id);
         std::string other = PickNote();
         if (m_model.size() > 1)
             while (other == id)
                 other = PickNote();
-        wxTEST_DIALOG(SelectNode(Tree(), wxString::FromUTF8(m_model[other].subject)),
-                      ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional());
+        const unsigned how = m_random() % 6;
+        const std::string name[] = {"click", "search", "properties", "add", "language", "synchronize"};
+        m_detail = name[how];
+        auto props = ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog*) { return int(wxID_OK); });
+        switch (how)
+        {
+        case 0: wxTEST_DIALOG(SelectNode(Tree(), wxString::FromUTF8(m_model[other].subject)), box); break;
+        case 1: Search(m_model[other].subject, other, true); break;
+        case 2: wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), props.Optional(), box, box); break;
+        case 3:
+            wxTEST_DIALOG(Command(ID_ADD_NOTE), box, ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
+                              d->GetTitleField()->SetValue("Note " + std::to_string(++m_titles));
+                              return int(wxID_OK);
+                          }).Optional(), box, box);
+            break;
+        case 4:
+            wxTEST_DIALOG(Command(ID_LANGUAGE), box, ExpectDialog<wxSingleChoiceDialog>([](wxSingleChoiceDialog* d) {
+                              d->SetSelection(1);
+                              return int(wxID_OK);
+                          }).Optional(), box, box);
+            break;
+        default: wxTEST_DIALOG(Command(wxID_SAVE), box, box, box); break;
+        }
         YieldForEvents();
         EXPECT_EQ(CurrentId(), id) << "a failed store must not switch notes";
         ExecuteSql(m_path, "DROP TRIGGER refuse;");
+    }
+
+    /// The second notepad changes or deletes a note this one has sent, and
+    /// this one synchronises by one of the commands that do.
+    void RemoteChangeReachesUs()
+    {
+        ASSERT_TRUE(m_remote->Run()) << "the second notepad's run";
+        std::vector<std::string> targets;
+        for (const auto& [id, note] : m_model)
+        {
+            const auto there = m_remote->Get(id);
+            if (there && !there->deleted && IsClean(id))
+                targets.push_back(id);
+        }
+        if (targets.empty())
+            return;
+        std::string id = targets[m_random() % targets.size()];
+        // Mostly the note on screen: that is where a stale editor would show.
+        if (std::find(targets.begin(), targets.end(), CurrentId()) != targets.end() && m_random() % 3 != 0)
+            id = CurrentId();
+        const bool remove = m_random() % 4 == 0;
+        Entry entry = *m_remote->Get(id);
+        entry.updated = StorageNow();
+        if (remove)
+            ASSERT_TRUE(m_remote->db.DeleteEntry(entry));
+        else
+        {
+            entry.text = "remote" + RandomWord();
+            ASSERT_TRUE(m_remote->db.SetEntry(entry));
+        }
+        Tick();
+        ASSERT_TRUE(m_remote->Run()) << "the second notepad's run";
+        Tick();
+        const std::string before = StoredSynch();
+        const unsigned how = m_random() % 5;
+        const std::string name[] = {"synchronize", "cancel open", "cancel new", "close and reopen", "open same"};
+        m_detail = std::string(remove ? "deletion" : "edit") + " of " + id + ", then " + name[how];
+        switch (how)
+        {
+        case 0: Command(wxID_SAVE); break;
+        case 1: wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(m_path), wxID_CANCEL)); break;
+        case 2:
+            wxTEST_DIALOG(Command(wxID_NEW),
+                          ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
+            break;
+        case 3: CloseAndReopen(); break;
+        default: OpenSameNotepad(); break;
+        }
+        ASSERT_NE(StoredSynch(), before) << "no run reached its end";
+        if (remove)
+            m_model.erase(id);
+        else
+            SetModel(id, m_model[id].subject, entry.text);
     }
 
     /// New Notepad, answered with the notepad already open and "open it instead".
@@ -260,7 +484,8 @@ protected:
         const std::string id = CurrentId();
         const std::string word = RandomWord();
         Type(word);
-        const std::string ours = m_model[id].text + word;
+        // Ours is kept as a copy the check adopts.
+        m_texts.insert(Shown(id) + word);
         const std::string theirs = "theirs" + RandomWord();
         {
             NotepadDb other;
@@ -269,9 +494,11 @@ protected:
             entry.id = id;
             ASSERT_TRUE(other.GetEntry(entry));
             entry.text = theirs;
+            entry.updated = StorageNow();
             ASSERT_TRUE(other.SetEntry(entry));
         }
-        m_model[id].text = theirs;
+        SetModel(id, m_model[id].subject, theirs);
+        m_dirty.insert(id);
         std::string next = PickNote();
         while (next == id)
             next = PickNote();
@@ -280,19 +507,6 @@ protected:
         // only that every text is kept (the model check after the step).
         SelectNode(Tree(), wxString::FromUTF8(m_model[next].subject));
         YieldForEvents();
-        // The copy is the one live note the model does not know yet.
-        NotepadDb db;
-        ASSERT_TRUE(db.OpenExisting(m_path));
-        Entry filter;
-        filter.deleted = false;
-        std::vector<Entry> rows;
-        db.GetEntries(filter, NotepadDb::CRITERIA_DELETED, rows, NotepadDb::NO_LIMIT);
-        for (const Entry& row : rows)
-            if (!m_model.count(row.id))
-            {
-                EXPECT_EQ(row.subject.rfind(m_model[id].subject + " (conflict ", 0), 0u) << row.subject;
-                m_model[row.id] = {row.subject, ours};
-            }
     }
 
     void Pause() { SpinFor(std::chrono::milliseconds(100 + m_random() % 500)); }
@@ -300,8 +514,18 @@ protected:
     TempDir m_dir;
     std::string m_path;
     std::map<std::string, ModelNote> m_model;
+    /// Every title and text a note held, for telling a conflict copy.
+    std::set<std::string> m_subjects;
+    std::set<std::string> m_texts;
+    /// Notes changed here since this notepad's last complete run.
+    std::set<std::string> m_dirty;
+    StorageTime m_now;
+    std::unique_ptr<LocalSyncServer> m_server;
+    std::unique_ptr<Client> m_remote;
     std::mt19937 m_random;
     int m_titles = 0;
+    /// How the last step went about it, for the log.
+    std::string m_detail;
 };
 
 } // namespace
@@ -313,46 +537,93 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
     RecordProperty("seed", std::to_string(seed));
     m_random.seed(seed);
 
-    m_path = MakeNotepadFile(m_dir, {{"id-1", "First", "0", "one"}, {"id-2", "Second", "1", "two"}});
-    m_model = {{"id-1", {"First", "one"}}, {"id-2", {"Second", "two"}}};
+    LocalSyncServer::Options options;
+    options.accounts = {{"ala", "secret"}};
+    m_server = std::make_unique<LocalSyncServer>(options);
+    ASSERT_TRUE(m_server->IsRunning()) << m_server->ErrorText();
+    Seed([this](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, m_server->BaseUrl()); });
+
+    // "Zażółć" in Windows-1250, as older notepads hold it.
+    const std::string legacy = "Za\xbf\xf3\xb3\xe6";
+    m_path = MakeNotepadFile(m_dir, {{"id-1", "First", "0", "one"}, {"id-2", "Second", "1", "two"},
+                                     {"id-3", "Third", "0", legacy}});
+    {
+        NotepadDb db;
+        ASSERT_TRUE(db.OpenExisting(m_path));
+        ASSERT_TRUE(db.SetAccount("ala", "secret", true));
+    }
+    SetModel("id-1", "First", "one");
+    SetModel("id-2", "Second", "two");
+    SetModel("id-3", "Third", legacy);
+    // Logging in by itself, the notepad sends its notes at start.
     StartWith(m_path, "id-1");
+    ASSERT_FALSE(StoredSynch().empty()) << "the start-up run";
+    m_remote = std::make_unique<Client>(m_dir.File("second.dry"), m_server->BaseUrl(), "ala", "secret");
 
     std::ostringstream log;
+    std::map<std::string, int> counts;
+    std::string synch = StoredSynch();
     for (unsigned i = 0; i < steps && !HasFailure(); ++i)
     {
+        Tick();
+        const auto began = std::chrono::steady_clock::now();
         const bool hasNote = !CurrentId().empty();
         const unsigned choice = m_random() % 100;
         std::string name;
-        if (m_model.empty() || choice < 10)
+        if (m_model.empty() || choice < 8)
             name = "add", AddNote();
-        else if (!hasNote || choice < 30)
+        else if (!hasNote || choice < 22)
             name = "select", SelectNote();
-        else if (choice < 55)
+        else if (choice < 42)
             name = "type", TypeWord();
-        else if (choice < 62)
+        else if (choice < 47)
             name = "rename", Rename();
-        else if (choice < 67 && m_model.size() > 1)
+        else if (choice < 51 && m_model.size() > 1)
             name = "delete", DeleteNote();
-        else if (choice < 72)
+        else if (choice < 55)
             name = "import", Import();
-        else if (choice < 77)
+        else if (choice < 59)
+            name = "search", SearchNote();
+        else if (choice < 71)
+            name = "remote change", RemoteChangeReachesUs();
+        else if (choice < 74)
             name = "open same notepad", OpenSameNotepad();
-        else if (choice < 81)
+        else if (choice < 77)
             name = "cancel open and new", CancelOpenAndNew();
-        else if (choice < 85)
+        else if (choice < 80)
             name = "close and reopen", CloseAndReopen();
+        else if (choice < 85)
+            name = "failing command", FailingSwitch();
         else if (choice < 88)
-            name = "failing switch", FailingSwitch();
-        else if (choice < 91)
             name = "new notepad on the same file", NewNotepadOnTheSameFile();
-        else if (choice < 94 && m_model.size() > 1)
+        else if (choice < 91 && m_model.size() > 1)
             name = "other copy edits the current note", OtherCopyEditsTheCurrentNote();
+        else if (choice < 94)
+            name = "language", SwitchLanguage();
+        else if (choice < 96)
+            name = "restart while the notepad is away", RestartWhileTheNotepadIsAway();
         else
             name = "pause", Pause();
+        if (!m_detail.empty())
+            name += " (" + m_detail + ")";
+        m_detail.clear();
         log << i << ':' << name << ' ';
+        ++counts[name.substr(0, name.find(" ("))];
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        if (took > 2s)
+            std::cout << "step " << i << " (" << name << ") took " << took.count() << " ms\n";
         Check("seed " + std::to_string(seed) + ", step " + std::to_string(i) + " (" + name + "); steps: " +
               log.str());
+        // A run that reached its end sent everything stored before it.
+        const std::string now = StoredSynch();
+        if (now != synch)
+            m_dirty.clear();
+        synch = now;
     }
+    std::cout << "seed " << seed << ":";
+    for (const auto& [name, count] : counts)
+        std::cout << ' ' << name << ' ' << count << ',';
+    std::cout << " notes at the end " << m_model.size() << '\n';
     Stop();
     m_frame = nullptr;
     // After the program ends, every note holds exactly what was typed.
