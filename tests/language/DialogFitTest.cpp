@@ -235,7 +235,8 @@ TEST_P(DialogFitTest, EveryDialogShowsItsTextsWhole)
                       do
                       {
                           ExpectNothingCut(wizard, "wizard-page" + std::to_string(page++));
-                      } while (AdvanceWizard(wizard));
+                      } while (wizard->GetCurrentPage()->GetNext()
+                               && wizard->ShowPage(wizard->GetCurrentPage()->GetNext(), true));
                       EXPECT_GE(page, 3) << "the wizard has at least two pages";
                       return static_cast<int>(wxID_CANCEL);
                   }));
