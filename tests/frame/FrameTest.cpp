@@ -11,6 +11,7 @@
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/splash.h>
 #include <wx/statusbr.h>
 
 #include <fstream>
@@ -181,6 +182,35 @@ TEST_F(FrameTest, FirstStartClearsTheFirstRunMark)
     Stop();
     QuorvelConfig config;
     EXPECT_FALSE(config.GetBool(BOOL_FIRST_RUN));
+}
+
+TEST_F(FrameTest, AStartWithoutAnySettingsIsAFirstStartInEnglishThatReopensTheNotepadNextTime)
+{
+    TempDir dir;
+    const std::string path = MakeNotepad(dir, "");
+    ASSERT_TRUE(wxRemoveFile(QuorvelConfig::DefaultUserFile()));
+
+    bool wizard = false;
+    wxTEST_DIALOG(Start(), ExpectDialog<QuorvelAuthWizard>([&wizard](QuorvelAuthWizard*) {
+                      wizard = true;
+                      return int(wxID_CANCEL);
+                  }));
+    EXPECT_TRUE(wizard) << "a start without settings is a first start";
+    bool splash = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        splash |= dynamic_cast<wxSplashScreen*>(window) != nullptr && window->IsShown();
+    EXPECT_TRUE(splash) << "the splash screen shows";
+    EXPECT_EQ(MenuTitles(m_frame), (std::vector<wxString>{"Notepad", "Help"}));
+
+    wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)));
+    ASSERT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_TRUE(m_frame->GetMenuBar()->IsChecked(ID_SPELL_CHECK)) << "spelling is checked";
+    Stop();
+
+    // Nothing asked the second time; the notepad of last time opens.
+    Start();
+    EXPECT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + wxString::FromUTF8(path));
 }
 
 TEST_F(FrameTest, ASessionWithoutChangesLeavesTheNotepadFileUntouched)

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/toolbar.h>
 #include <wx/testing.h>
 #include <wx/wizard.h>
 
 #include <functional>
+#include <vector>
 
 /// Lets pending events, CallAfter calls and deferred destruction run.
 void YieldForEvents(int rounds = 3);
@@ -48,6 +51,50 @@ private:
 /// (the page's own checks run as they do for a click). False when the page
 /// refused or there is no next page.
 bool AdvanceWizard(wxWizard* wizard);
+
+/// Moves the pointer onto the middle of a window and clicks it, as a person would.
+void ClickWindow(wxWindow* window);
+
+/// Clicks a tool of a tool bar with the mouse. False when the bar shows no
+/// tool with that id.
+bool ClickTool(wxToolBar* bar, int id);
+
+/// Lets dialogs run their real modal loop while a test drives them as a
+/// person would. The drivers take the dialogs in the order they are given;
+/// each runs inside its dialog's loop and must close it with a click or a
+/// key. Not to be mixed with wxTEST_DIALOG, whose hook answers every dialog
+/// itself; a dialog nobody drives still fails the test.
+class DriveDialogs : public wxModalDialogHook
+{
+public:
+    DriveDialogs();
+    ~DriveDialogs() override;
+    DriveDialogs(const DriveDialogs&) = delete;
+    DriveDialogs& operator=(const DriveDialogs&) = delete;
+
+    template <class T>
+    DriveDialogs& On(std::function<void(T*)> drive)
+    {
+        m_drivers.push_back([drive](wxDialog* dialog) {
+            T* typed = dynamic_cast<T*>(dialog);
+            if (typed)
+                drive(typed);
+            return typed != nullptr;
+        });
+        return *this;
+    }
+
+    /// Whether a driver holds this dialog (asked by the unexpected-dialog net).
+    static bool IsDriven(wxDialog* dialog);
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    std::vector<std::function<bool(wxDialog*)>> m_drivers;
+    size_t m_next = 0;
+};
 
 /// The message text of a message dialog seen by a test hook.
 wxString MessageOf(wxMessageDialog* dialog);
