@@ -21,17 +21,22 @@ void YieldForEvents(int rounds)
     }
 }
 
-int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
+int AnswerFileDialog(wxFileDialog* dialog, const wxString& path, int answer)
 {
-    dialog->SetPath(m_path);
+    dialog->SetPath(path);
     wxStopWatch watch;
-    while (dialog->GetPath() != m_path && watch.Time() < 2000)
+    while (dialog->GetPath() != path && watch.Time() < 2000)
     {
         wxYield();
         wxMilliSleep(2);
     }
-    EXPECT_EQ(dialog->GetPath(), m_path) << "file dialog did not take the path";
-    return m_answer;
+    EXPECT_EQ(dialog->GetPath(), path) << "file dialog did not take the path";
+    return answer;
+}
+
+int ExpectFileDialog::OnInvoked(wxFileDialog* dialog) const
+{
+    return AnswerFileDialog(dialog, m_path, m_answer);
 }
 
 bool AdvanceWizard(wxWizard* wizard)

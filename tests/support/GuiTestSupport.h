@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 #include <wx/testing.h>
 #include <wx/wizard.h>
@@ -31,6 +32,10 @@ protected:
 private:
     std::function<int(T*)> m_answer;
 };
+
+/// Puts path into a file dialog as the user would and gives the answer (GTK
+/// takes the path only after a few events).
+int AnswerFileDialog(wxFileDialog* dialog, const wxString& path, int answer = wxID_OK);
 
 /// Answers a file dialog with a path. The toolkit's own expectation returns
 /// an empty path on GTK: the chooser takes the new path only after a few events.
@@ -95,6 +100,17 @@ private:
     std::vector<std::function<bool(wxDialog*)>> m_drivers;
     size_t m_next = 0;
 };
+
+/// Expects one message box with this text and caption and answers it.
+inline ExpectDialog<wxMessageDialog> ExpectMessage(const wxString& text, const wxString& caption,
+                                                   int answer = wxID_OK)
+{
+    return ExpectDialog<wxMessageDialog>([text, caption, answer](wxMessageDialog* box) {
+        EXPECT_EQ(box->GetMessage(), text);
+        EXPECT_EQ(box->GetTitle(), caption);
+        return answer;
+    });
+}
 
 /// The message text of a message dialog seen by a test hook.
 wxString MessageOf(wxMessageDialog* dialog);

@@ -19,15 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-std::vector<wxString> MenuTitles(wxFrame* frame)
-{
-    std::vector<wxString> titles;
-    wxMenuBar* bar = frame->GetMenuBar();
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-        titles.push_back(bar->GetMenuLabelText(i));
-    return titles;
-}
-
 bool ToolsEnabled(QuorvelFrame* frame)
 {
     QuorvelToolBar* bar = frame->GetQuorvelToolBar();
@@ -77,7 +68,7 @@ TEST_F(FrameTest, WithoutNotepadShowsTwoMenusAndDisabledCommands)
 {
     Start();
     EXPECT_EQ(m_frame->GetTitle(), "Brindlet");
-    EXPECT_EQ(MenuTitles(m_frame), (std::vector<wxString>{"Notepad", "Help"}));
+    EXPECT_EQ(MenuTitles(), (std::vector<wxString>{"Notepad", "Help"}));
     wxMenuBar* bar = m_frame->GetMenuBar();
     EXPECT_FALSE(bar->IsEnabled(wxID_SAVE));
     EXPECT_FALSE(bar->IsEnabled(wxID_CLOSE));
@@ -94,7 +85,7 @@ TEST_F(FrameTest, ReopenedNotepadShowsFiveMenusTitleAccountAndSynchText)
     Seed([&](QuorvelConfig& c) { c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path)); });
     Start();
     EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + wxString::FromUTF8(path));
-    EXPECT_EQ(MenuTitles(m_frame),
+    EXPECT_EQ(MenuTitles(),
               (std::vector<wxString>{"Notepad", "Note", "Text format", "Account: ewa&jan", "Help"}));
     EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(wxID_SAVE));
     EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(wxID_CLOSE));
@@ -125,7 +116,7 @@ TEST_F(FrameTest, RecentNotepadThatCannotOpenShowsErrorAndTwoMenus)
                   }));
     EXPECT_EQ(caption, "Open failed!");
     EXPECT_NE(message.Find("not a database"), wxNOT_FOUND) << message;
-    EXPECT_EQ(MenuTitles(m_frame).size(), 2u);
+    EXPECT_EQ(MenuTitles().size(), 2u);
     Stop();
     QuorvelConfig config;
     EXPECT_EQ(config.GetString(STRING_RECENT_DB), wxString::FromUTF8(path)) << "kept for the next start";
@@ -200,7 +191,7 @@ TEST_F(FrameTest, AStartWithoutAnySettingsIsAFirstStartInEnglishThatReopensTheNo
     for (wxWindow* window : wxTopLevelWindows)
         splash |= dynamic_cast<wxSplashScreen*>(window) != nullptr && window->IsShown();
     EXPECT_TRUE(splash) << "the splash screen shows";
-    EXPECT_EQ(MenuTitles(m_frame), (std::vector<wxString>{"Notepad", "Help"}));
+    EXPECT_EQ(MenuTitles(), (std::vector<wxString>{"Notepad", "Help"}));
 
     wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)));
     ASSERT_TRUE(m_frame->GetDb().IsOpen());
