@@ -45,12 +45,8 @@ wxString SearchResultsChooser::GetSelectedId() const
 {
     if (!m_dialog)
         return wxString();
+    // The OK button copies the chosen item's data out of the list.
     if (auto* id = static_cast<const wxString*>(m_dialog->GetSelectionData()))
         return *id;
-    // The data is copied out only by the OK button; a choice made by
-    // SetSelection (keyboard-less callers, tests) is read by its position.
-    const int selection = m_dialog->GetSelection();
-    if (selection < 0 || static_cast<size_t>(selection) >= m_ids.size())
-        return wxString();
-    return m_ids[selection];
+    return wxString();
 }

@@ -1,4 +1,5 @@
 // The real program started from a terminal or a file manager.
+#include "ChildProgram.h"
 #include "TempDir.h"
 #include "UiTestSupport.h"
 
@@ -7,15 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 struct Outcome
@@ -48,18 +46,6 @@ Outcome RunWithoutDisplay(const TempDir& dir, const std::string& args)
     return run;
 }
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    ::pclose(pipe);
-    return out;
-}
 }
 
 TEST(CommandLineProgramTest, HelpVersionAndMistakesAreAnsweredOnTheTerminal)
@@ -96,32 +82,14 @@ TEST(CommandLineProgramTest, AFileGivenIsOpenedAfterTheStartUp)
         settings << "Splash=0\nFirstRun=0\nLoadRecentDb=0\nServiceUrl=http://127.0.0.1:9\n";
     }
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-    {
-        const std::string entry = *e;
-        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
-            env.push_back(entry);
-    }
-    env.push_back("XDG_CONFIG_HOME=" + config);
-    env.push_back("NO_AT_BRIDGE=1");
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string exe = BRINDLET_EXECUTABLE;
-    std::string file = path;
-    char* argv[] = {exe.data(), file.data(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    ChildProgram program(BRINDLET_EXECUTABLE, {path}, config);
+    ASSERT_TRUE(program.Started());
 
     // The title names the notepad once it is open.
     const std::string window =
         Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Brindlet - .*notes\\.dry$' | head -n 1");
     EXPECT_FALSE(window.empty()) << "no main window showing the notepad";
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    program.End(SIGTERM);
 
     const std::string stored = Slurp(config + "/Brindlet.conf");
     EXPECT_NE(stored.find("RecentDb=" + path), std::string::npos) << stored;

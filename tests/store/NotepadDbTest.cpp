@@ -236,7 +236,7 @@ TEST(NotepadDbOpen, RefusesFilesThatAreNotDatabases)
     }
 }
 
-TEST(NotepadDbOpen, NotepadCutShortFailsThroughResults)
+TEST(NotepadDbOpen, NotepadCutShortIsRefusedAtOpen)
 {
     TempDir dir;
     const std::string path = dir.File("cut.dry");
@@ -255,18 +255,14 @@ TEST(NotepadDbOpen, NotepadCutShortFailsThroughResults)
         ASSERT_TRUE(db.Execute("COMMIT"));
     }
     const std::string bytes = ReadFileBytes(path);
-    ASSERT_TRUE(WriteFileBytes(path, bytes.substr(0, bytes.size() / 2)));
+    const std::string half = bytes.substr(0, bytes.size() / 2);
+    ASSERT_TRUE(WriteFileBytes(path, half));
     NotepadDb db;
-    if (!db.Open(path)) {
-        EXPECT_NE(db.GetErrorMessage(), "");
-        return;
-    }
-    // The schema survived: whole-table reads meet the missing pages and say so.
-    std::vector<Entry> list;
-    std::vector<std::string> subjects, ids;
-    EXPECT_EQ(db.SearchEntries("zzz", subjects, ids, 50), -1);
+    // The header names more pages than are left: refused before any note is read.
+    EXPECT_FALSE(db.Open(path));
+    EXPECT_FALSE(db.IsOpen());
     EXPECT_EQ(db.GetErrorMessage(), "database disk image is malformed");
-    EXPECT_EQ(db.GetEntries(Entry(), 0, list, NotepadDb::NO_LIMIT), -1);
+    EXPECT_EQ(ReadFileBytes(path), half); // left as it was
 }
 
 TEST(NotepadDbOpen, ReportsWhyAFileCannotBeOpened)

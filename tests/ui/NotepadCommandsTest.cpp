@@ -250,9 +250,23 @@ TEST_F(NotepadCommandsTest, EveryLiveNoteIsListedAndCounted)
     // n000 is the last by subject, far beyond any first page.
     EXPECT_EQ(Pane()->GetSelectedId(), "n000");
 
-    m_frame->ListEntries("");
-    EXPECT_EQ(Status(1), "Number of notes: 150");
+    EXPECT_EQ(Editor()->GetValue(), "t");
+
+    // Deleting the current note lists the rest, counted, with none current.
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Are you sure?"));
+    EXPECT_EQ(TreeLabels(Tree()).size(), 149u);
+    EXPECT_EQ(Status(1), "Number of notes: 149");
     EXPECT_EQ(Editor()->GetValue(), "");
+
+    // Listing and counting changed no other note, then or at the end.
+    Stop();
+    for (const TestNote& note : notes)
+    {
+        const bool deleted = note.id == "dead" || note.id == "n000";
+        const Entry stored = ReadNote(path, note.id);
+        EXPECT_EQ(stored.deleted, deleted) << note.id;
+        EXPECT_EQ(stored.text, deleted ? "" : note.text) << note.id;
+    }
 }
 
 TEST_F(NotepadCommandsTest, ShutdownStoresTheTypedTextAndTheCurrentId)

@@ -84,14 +84,11 @@ TEST_F(DamagedNotepad, HeaderOrSchemaPageDamagedIsRefusedAtOpen)
             bytes[i] = static_cast<char>(bytes[i] ^ 0xA5);
         ASSERT_TRUE(WriteFileBytes(m_path, bytes));
         NotepadDb db;
-        const bool opened = db.Open(m_path);
-        if (opened) {
-            // Schema damage that SQLite notices only when a table is used.
-            EXPECT_GT(UseNotepad(db), 0) << "damage went unnoticed";
-        } else {
-            EXPECT_FALSE(db.GetErrorMessage().empty());
-            EXPECT_FALSE(db.IsOpen());
-        }
+        // Open reads the schema, so it is the one to refuse the file.
+        EXPECT_FALSE(db.Open(m_path));
+        EXPECT_FALSE(db.GetErrorMessage().empty());
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(ReadFileBytes(m_path), bytes) << "a refused file is left as it was";
     }
 }
 
@@ -111,32 +108,26 @@ TEST_F(DamagedNotepad, FlippedBytesInRandomPagesNeverCrash)
         }
         ASSERT_TRUE(WriteFileBytes(m_path, bytes));
         NotepadDb db;
-        if (!db.Open(m_path)) {
-            EXPECT_FALSE(db.GetErrorMessage().empty());
-            ++noticed;
-            continue;
-        }
+        // The schema page is whole: the file opens, the damage shows where it is read.
+        ASSERT_TRUE(db.Open(m_path)) << db.GetErrorMessage();
         noticed += UseNotepad(db) > 0;
     }
     // Flips inside note text cannot be seen, but most trials hit structure.
     EXPECT_GT(noticed, 0);
 }
 
-TEST_F(DamagedNotepad, TruncatedFileFailsWhenTheMissingPagesAreRead)
+TEST_F(DamagedNotepad, TruncatedFileIsRefusedAtOpen)
 {
     for (const size_t keep : {size_t{4096} * 3, m_bytes.size() / 2, m_bytes.size() - 4096}) {
         SCOPED_TRACE("kept " + std::to_string(keep) + " bytes");
-        ASSERT_TRUE(WriteFileBytes(m_path, m_bytes.substr(0, keep)));
+        const std::string bytes = m_bytes.substr(0, keep);
+        ASSERT_TRUE(WriteFileBytes(m_path, bytes));
         NotepadDb db;
-        if (!db.Open(m_path)) {
-            EXPECT_FALSE(db.GetErrorMessage().empty());
-            continue;
-        }
-        // The search reads every row: it must report the damage, not a short answer.
-        std::vector<std::string> subjects, ids;
-        EXPECT_EQ(db.SearchEntries("needle", subjects, ids, NotepadDb::NO_LIMIT), -1);
-        EXPECT_FALSE(db.GetErrorMessage().empty());
-        UseNotepad(db);
+        // The header names more pages than the file holds: no short answers later.
+        EXPECT_FALSE(db.Open(m_path));
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(db.GetErrorMessage(), "database disk image is malformed");
+        EXPECT_EQ(ReadFileBytes(m_path), bytes) << "a refused file is left as it was";
     }
 }
 
@@ -145,12 +136,13 @@ TEST_F(DamagedNotepad, EmptyFileOpensAsNoNotepadAndEveryNoteOperationFails)
     ASSERT_TRUE(WriteFileBytes(m_path, ""));
     NotepadDb db;
     // SQLite takes an empty file for a new database; there are no tables to use.
-    if (db.Open(m_path)) {
-        EXPECT_EQ(UseNotepad(db), 5);
-        EXPECT_NE(db.GetErrorMessage().find("no such table"), std::string::npos) << db.GetErrorMessage();
-    } else {
-        EXPECT_FALSE(db.GetErrorMessage().empty());
-    }
+    ASSERT_TRUE(db.Open(m_path)) << db.GetErrorMessage();
+    EXPECT_EQ(UseNotepad(db), 5);
+    EXPECT_NE(db.GetErrorMessage().find("no such table"), std::string::npos) << db.GetErrorMessage();
+    // Opened as an existing notepad, as the program opens one, it is refused.
+    NotepadDb existing;
+    EXPECT_FALSE(existing.OpenExisting(m_path));
+    EXPECT_NE(existing.GetErrorMessage().find("no such table"), std::string::npos) << existing.GetErrorMessage();
 }
 
 TEST_F(DamagedNotepad, FolderNamedLikeANotepadIsRefused)

@@ -18,15 +18,6 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-int AnswerFileDialog(wxFileDialog* dialog, const wxString& path)
-{
-    dialog->SetPath(path);
-    wxStopWatch watch;
-    while (dialog->GetPath() != path && watch.Time() < 2000)
-    {
-        wxYield();
-        wxMilliSleep(2);
-    }
     EXPECT_EQ(dialog->GetPath(), path) << "file dialog did not take the path";
     return wxID_OK;
 }
@@ -86,11 +77,6 @@ QuorvelPanel* NoteCommandsTest::Panel()
 QuorvelTextCtrl* NoteCommandsTest::Editor()
 {
     return Panel()->GetEditor();
-}
-
-std::vector<wxString> NoteCommandsTest::TreeLabels()
-{
-    return ::TreeLabels(Panel()->GetTree());
 }
 
 wxString NoteCommandsTest::StatusText(int field)

@@ -50,7 +50,7 @@ TEST_F(NoteCommandsTest, EachToolBarButtonSendsItsCommand)
     CommandProbe probe;
     m_frame->PushEventHandler(&probe);
     for (int id : kToolIds)
-        bar->OnLeftClick(id, false);
+        EXPECT_TRUE(ClickTool(bar, id)) << "no tool " << id;
     m_frame->PopEventHandler();
     EXPECT_EQ(probe.ids, std::vector<int>(std::begin(kToolIds), std::end(kToolIds)));
 }
@@ -58,7 +58,7 @@ TEST_F(NoteCommandsTest, EachToolBarButtonSendsItsCommand)
 TEST_F(NoteCommandsTest, AddButtonRunsTheAddNoteCommand)
 {
     StartWith(kOneNote);
-    wxTEST_DIALOG(m_frame->GetQuorvelToolBar()->OnLeftClick(ID_ADD_NOTE, false),
+    wxTEST_DIALOG(EXPECT_TRUE(ClickTool(m_frame->GetQuorvelToolBar(), ID_ADD_NOTE)),
                   ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* d) {
                       EXPECT_EQ(d->GetTitle(), "New note");
                       d->GetTitleField()->SetValue("From the tool bar");

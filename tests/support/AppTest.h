@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <wx/string.h>
 
 class QuorvelFrame;
 class QuorvelPanel;
@@ -34,6 +37,11 @@ protected:
     QuorvelPanel* Pane();
     QuorvelTreeCtrl* Tree();
     QuorvelTextCtrl* Editor();
+    /// The titles of the menu bar's menus, as shown.
+    std::vector<wxString> MenuTitles();
+    /// The labels of the notes list, in order, as shown.
+    std::vector<wxString> TreeLabels();
+    static std::vector<wxString> TreeLabels(const QuorvelTreeCtrl* tree);
 
     QuorvelFrame* m_frame = nullptr;
 };

@@ -10,7 +10,9 @@
 #include <wx/choicdlg.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -47,30 +49,54 @@ struct Offered
     std::vector<wxString> ids;
 };
 
-// Records what the chooser offers and picks the item whose id is wanted.
-int AnswerChooser(wxSingleChoiceDialog* d, Offered& offered, const wxString& wanted, int answer)
+// Records what the chooser offers, moves to the item whose id is wanted with
+// the arrow keys and presses the button, as a person would.
+void AnswerChooser(wxSingleChoiceDialog* d, Offered& offered, const wxString& wanted, int button)
 {
     EXPECT_EQ(d->GetTitle(), "Results");
     wxListBox* list = ListOf(d);
-    EXPECT_NE(list, nullptr);
-    if (!list)
-        return wxID_CANCEL;
+    ASSERT_NE(list, nullptr);
+    int row = -1;
     for (unsigned i = 0; i < list->GetCount(); ++i)
     {
         offered.titles.push_back(list->GetString(i));
         offered.ids.push_back(*static_cast<wxString*>(list->GetClientData(i)));
         if (offered.ids.back() == wanted)
-            d->SetSelection(static_cast<int>(i));
+            row = static_cast<int>(i);
     }
-    return answer;
+    EXPECT_GE(row, 0) << "not offered: " << wanted;
+    list->SetFocus();
+    YieldForEvents();
+    wxUIActionSimulator keys;
+    for (int i = list->GetSelection(); i < row; ++i)
+    {
+        keys.Char(WXK_DOWN);
+        YieldForEvents(1);
+    }
+    EXPECT_EQ(list->GetSelection(), row);
+    ClickWindow(d->FindWindow(button));
 }
 
-// Answers the chooser: records what it offers and picks the item whose id is wanted.
-ExpectDialog<wxSingleChoiceDialog> Choose(Offered& offered, const wxString& wanted, int answer = wxID_OK)
+// Searches for a text through the real search dialog and chooser: types the
+// text, presses OK, then picks the wanted note (see AnswerChooser). look, when
+// given, sees the chooser first.
+void SearchAndChoose(const std::function<void()>& searchCommand, const wxString& text, Offered& offered, const wxString& wanted,
+                     int button = wxID_OK, const std::function<void(wxSingleChoiceDialog*)>& look = {})
 {
-    return ExpectDialog<wxSingleChoiceDialog>([&offered, wanted, answer](wxSingleChoiceDialog* d) -> int {
-        return AnswerChooser(d, offered, wanted, answer);
-    });
+    DriveDialogs person;
+    person
+        .On<QuorvelSearchDialog>([text](QuorvelSearchDialog* d) {
+            EXPECT_EQ(d->GetTitle(), "Search");
+            EXPECT_EQ(d->GetValue(), "");
+            TypeText(text);
+            ClickWindow(d->FindWindow(wxID_OK));
+        })
+        .On<wxSingleChoiceDialog>([&](wxSingleChoiceDialog* d) {
+            if (look)
+                look(d);
+            AnswerChooser(d, offered, wanted, button);
+        });
+    searchCommand();
 }
 }
 
@@ -174,13 +200,11 @@ TEST_F(NoteCommandsTest, MoreThanFiftyHitsAreCountedAndTheFirstFiftyListed)
     StartWith(notes);
     Offered offered;
     wxString prompt;
-    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("KIWI"),
-                  ExpectDialog<wxSingleChoiceDialog>([&](wxSingleChoiceDialog* d) {
-                      for (wxWindow* child : d->GetChildren())
-                          if (auto* text = dynamic_cast<wxStaticText*>(child))
-                              prompt += text->GetLabel() + "\n";
-                      return AnswerChooser(d, offered, "id049", wxID_OK);
-                  }));
+    SearchAndChoose([this] { Command(ID_SEARCH); }, "KIWI", offered, "id049", wxID_OK, [&prompt](wxSingleChoiceDialog* d) {
+        for (wxWindow* child : d->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                prompt += text->GetLabel() + "\n";
+    });
     EXPECT_TRUE(prompt.Contains("73 notes found, the first 50 are listed.")) << prompt;
     EXPECT_TRUE(prompt.Contains("Choose note:")) << prompt;
     ASSERT_EQ(offered.titles.size(), 50u);
@@ -200,7 +224,7 @@ TEST_F(NoteCommandsTest, SearchWithSeveralHitsOffersThemAndSelectsTheChosenOne)
 {
     StartWith(kNotes);
     Offered offered;
-    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("apple"), Choose(offered, "bbbbbbb"));
+    SearchAndChoose([this] { Command(ID_SEARCH); }, "apple", offered, "bbbbbbb");
     ASSERT_EQ(offered.ids.size(), 2u);
     EXPECT_EQ(std::set<wxString>(offered.ids.begin(), offered.ids.end()),
               (std::set<wxString>{"aaaaaaa", "bbbbbbb"}));
@@ -222,7 +246,7 @@ TEST_F(NoteCommandsTest, EqualTitlesInTheChooserAreKeptApartByTheirIds)
     {
         SCOPED_TRACE(wanted);
         Offered offered;
-        wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("kiwi"), Choose(offered, wanted));
+        SearchAndChoose([this] { Command(ID_SEARCH); }, "kiwi", offered, wanted);
         EXPECT_EQ(offered.titles, (std::vector<wxString>{"Same", "Same"}));
         EXPECT_EQ(std::set<wxString>(offered.ids.begin(), offered.ids.end()),
                   (std::set<wxString>{"ddddddd", "eeeeeee"}));
@@ -235,7 +259,7 @@ TEST_F(NoteCommandsTest, ChooserCancelledSelectsNothing)
 {
     StartWith(kNotes);
     Offered offered;
-    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("apple"), Choose(offered, "bbbbbbb", wxID_CANCEL));
+    SearchAndChoose([this] { Command(ID_SEARCH); }, "apple", offered, "bbbbbbb", wxID_CANCEL);
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
 }
 
@@ -243,7 +267,7 @@ TEST_F(NoteCommandsTest, EmptySearchTextOffersEveryLiveNote)
 {
     StartWith(kNotes);
     Offered offered;
-    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor(""), Choose(offered, "ccccccc"));
+    SearchAndChoose([this] { Command(ID_SEARCH); }, "", offered, "ccccccc");
     EXPECT_EQ(offered.ids.size(), kNotes.size());
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "ccccccc");
 }

@@ -89,23 +89,15 @@ TEST_F(AboutTest, OkButtonClosesTheBoxWithOk)
 {
     QuorvelFrame* frame = Start();
     QuorvelAboutDialog about(frame);
-    auto* ok = wxDynamicCast(about.FindWindow(wxID_OK), wxButton);
-    ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->GetLabel(), "Ok");
-    // Shown modelessly: a modal run would be answered by the test hooks
-    // before the button could be pressed.
-    about.Show();
-    YieldForEvents();
-    ASSERT_TRUE(about.IsShown());
-
-    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-    click.SetEventObject(ok);
-    ok->ProcessWindowEvent(click);
-    YieldForEvents();
-
+    DriveDialogs person;
+    person.On<QuorvelAboutDialog>([](QuorvelAboutDialog* shown) {
+        auto* ok = wxDynamicCast(shown->FindWindow(wxID_OK), wxButton);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->GetLabel(), "Ok");
+        ClickWindow(ok);
+    });
+    EXPECT_EQ(about.ShowModal(), wxID_OK);
     EXPECT_FALSE(about.IsShown()) << "the Ok button closes the box";
-    // The code a modal run ends with.
-    EXPECT_EQ(about.GetAffirmativeId(), wxID_OK);
 }
 
 TEST_F(AboutTest, WebLinkCommandsOpenTheirPages)

@@ -4,8 +4,10 @@
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "dialogs/WebAddress.h"
+#include "TreeDriver.h"
 
 #include <wx/cmndata.h>
+#include <wx/html/htmlwin.h>
 #include <wx/printdlg.h>
 
 namespace {
@@ -49,12 +51,18 @@ ExpectDialog<wxDialog> PageSetupChoosing(wxPaperSize paper, SeenDialog& seen)
 
 TEST_F(NoteCommandsTest, PrintHeaderNamesTheSiteTheTitleAndTheCreationTime)
 {
-    StartWith(kTwoNotes);
-    EXPECT_EQ(m_frame->MakePrintHeader(), wxString("<center><h2>") + kSiteAddress +
-                                              " - Alpha</h2><h3>2024-03-01 09:00:00</h3></center>");
-    m_frame->ShowEntry("bbbbbbb");
-    EXPECT_EQ(m_frame->MakePrintHeader(), wxString("<center><h2>") + kSiteAddress +
-                                              " - Beta</h2><h3>2024-03-01 09:00:00</h3></center>");
+    StartWith({{"aaaaaaa", "Alpha", "line one", "0"},
+               {"bbbbbbb", "Zażółć gęślą jaźń", "second text", "1"}});
+    // What the header shows on paper: the page as the toolkit's HTML renderer lays it out.
+    wxHtmlWindow paper(m_frame, wxID_ANY, wxDefaultPosition, wxSize(600, 200));
+    paper.Hide();
+    const auto shown = [&paper] { return paper.ToText().Strip(wxString::both); };
+    paper.SetPage(m_frame->MakePrintHeader());
+    EXPECT_EQ(shown(), "https://www.brindlet.example - Alpha\n2024-03-01 09:00:00");
+
+    ASSERT_TRUE(SelectNode(Panel()->GetTree(), wxString::FromUTF8("Zażółć gęślą jaźń")));
+    paper.SetPage(m_frame->MakePrintHeader());
+    EXPECT_EQ(shown(), wxString::FromUTF8("https://www.brindlet.example - Zażółć gęślą jaźń\n2024-03-01 09:00:00"));
 }
 
 TEST_F(NoteCommandsTest, PrintShowsTheToolkitPrintDialogOnLetterPaper)

@@ -11,10 +11,6 @@
 class QuorvelPanel;
 class QuorvelTextCtrl;
 
-/// Puts path into a file dialog as the user would and answers OK (GTK
-/// takes the path only after a few events).
-int AnswerFileDialog(wxFileDialog* dialog, const wxString& path);
-
 /// A note as a test writes it into a notepad.
 struct SeedNote
 {
@@ -38,7 +34,6 @@ protected:
     int RowCount();
     QuorvelPanel* Panel();
     QuorvelTextCtrl* Editor();
-    std::vector<wxString> TreeLabels();
     wxString StatusText(int field);
     /// Sends the add-note command, answering the properties dialog with a
     /// title and flag and the given button code.

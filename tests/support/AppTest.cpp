@@ -1,9 +1,12 @@
 #include "AppTest.h"
 
 #include "GuiTestSupport.h"
+#include "TreeDriver.h"
 #include "app/QuorvelApp.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
+
+#include <wx/menu.h>
 
 void AppTest::SetUp()
 {
@@ -77,4 +80,23 @@ QuorvelTreeCtrl* AppTest::Tree()
 QuorvelTextCtrl* AppTest::Editor()
 {
     return Pane()->GetEditor();
+}
+
+std::vector<wxString> AppTest::MenuTitles()
+{
+    std::vector<wxString> titles;
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
+        titles.push_back(bar->GetMenuLabelText(i));
+    return titles;
+}
+
+std::vector<wxString> AppTest::TreeLabels()
+{
+    return ::TreeLabels(Tree());
+}
+
+std::vector<wxString> AppTest::TreeLabels(const QuorvelTreeCtrl* tree)
+{
+    return ::TreeLabels(tree);
 }

@@ -59,15 +59,6 @@ ExpectDialog<QuorvelAuthWizard> AnswerWizard(const WizardAnswer& answer, bool* s
     });
 }
 
-std::vector<wxString> MenuTitles(wxFrame* frame)
-{
-    std::vector<wxString> titles;
-    wxMenuBar* bar = frame->GetMenuBar();
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-        titles.push_back(bar->GetMenuLabelText(i));
-    return titles;
-}
-
 /// A notepad file made outside the program, with one note and an account.
 std::string MakeNotepad(const std::string& path, const std::string& login, const std::string& password,
                         bool autologin)
@@ -152,7 +143,7 @@ TEST_F(SyncFrameTest, FirstStartShowsTheWizardBeforeTheFrameAndClearsTheMarkWhen
     wxTEST_DIALOG(Start(), AnswerWizard(cancel, &hidden));
     EXPECT_TRUE(hidden) << "the wizard must come before the main window";
     EXPECT_FALSE(m_frame->GetDb().IsOpen());
-    EXPECT_EQ(MenuTitles(m_frame), (std::vector<wxString>{"Notepad", "Help"}));
+    EXPECT_EQ(MenuTitles(), (std::vector<wxString>{"Notepad", "Help"}));
     Stop();
     EXPECT_FALSE(QuorvelConfig().GetBool(BOOL_FIRST_RUN));
 
@@ -171,7 +162,7 @@ TEST_F(SyncFrameTest, FirstStartFinishedOfflineCreatesANotepadWithoutAccount)
 
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
     EXPECT_EQ(m_frame->GetTitle(), "Brindlet Lite - " + offline.path);
-    EXPECT_EQ(MenuTitles(m_frame).size(), 5u);
+    EXPECT_EQ(MenuTitles().size(), 5u);
     EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), offline.path);
     Stop();
     const Stored stored = ReadNotepad(m_dir.File("first.dry"));
@@ -198,7 +189,7 @@ TEST_F(SyncFrameTest, NewNotepadCreatesTheFileTablesAndAccount)
     EXPECT_TRUE(wxFileExists(account.path));
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
     EXPECT_EQ(m_frame->GetTitle(), "Brindlet Lite - " + account.path);
-    EXPECT_EQ(MenuTitles(m_frame),
+    EXPECT_EQ(MenuTitles(),
               (std::vector<wxString>{"Notepad", "Note", "Text format", "Account: ala", "Help"}));
     EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), account.path);
     Stored stored = ReadNotepad(m_dir.File("new.dry"));
@@ -221,7 +212,7 @@ TEST_F(SyncFrameTest, NewNotepadOfflineStoresNoAccount)
     offline.path = wxString::FromUTF8(m_dir.File("offline.dry"));
     wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(offline));
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
-    EXPECT_EQ(MenuTitles(m_frame)[3], "Account");
+    EXPECT_EQ(MenuTitles()[3], "Account");
     EXPECT_EQ(m_frame->GetDb().GetLogin(), "");
     EXPECT_FALSE(m_frame->GetDb().HasPassword());
 }
@@ -262,7 +253,7 @@ TEST_F(SyncFrameTest, NewNotepadOverAnExistingFileKeepsItUnlessAskedToOpenIt)
                   ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
     EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), answer.path);
-    EXPECT_EQ(MenuTitles(m_frame).size(), 5u);
+    EXPECT_EQ(MenuTitles().size(), 5u);
     Stop();
     EXPECT_EQ(ReadNotepad(existing).liveIds, (std::vector<std::string>{"keep"}));
 }
@@ -353,7 +344,7 @@ TEST_F(SyncFrameTest, SynchronizeOfflineAsksFirst)
 TEST_F(SyncFrameTest, AccountSettingsStoreTheValuesAndRetitleTheMenu)
 {
     StartWith(MakeNotepad(m_dir.File("acc.dry"), "ala", "kot123", false));
-    EXPECT_EQ(MenuTitles(m_frame)[3], "Account: ala");
+    EXPECT_EQ(MenuTitles()[3], "Account: ala");
 
     wxTEST_DIALOG(Command(ID_ACCOUNT_SETTINGS), ExpectDialog<QuorvelAuthDialog>([](QuorvelAuthDialog* d) {
                       wxString login, password;
@@ -368,7 +359,7 @@ TEST_F(SyncFrameTest, AccountSettingsStoreTheValuesAndRetitleTheMenu)
     EXPECT_EQ(m_frame->GetDb().GetLogin(), "ola");
     EXPECT_EQ(m_frame->GetDb().GetPassword(), "pies");
     EXPECT_TRUE(m_frame->GetDb().IsAutoLogin());
-    EXPECT_EQ(MenuTitles(m_frame)[3], "Account: ola");
+    EXPECT_EQ(MenuTitles()[3], "Account: ola");
 
     // Cancel stores nothing.
     wxTEST_DIALOG(Command(ID_ACCOUNT_SETTINGS), ExpectDialog<QuorvelAuthDialog>([](QuorvelAuthDialog* d) {
@@ -383,7 +374,7 @@ TEST_F(SyncFrameTest, AccountSettingsStoreTheValuesAndRetitleTheMenu)
                       return int(wxID_OK);
                   }));
     EXPECT_EQ(m_frame->GetDb().GetLogin(), "");
-    EXPECT_EQ(MenuTitles(m_frame)[3], "Account");
+    EXPECT_EQ(MenuTitles()[3], "Account");
 }
 
 TEST_F(SyncFrameTest, AccountSettingsOfANotepadWithoutAccountStartEmpty)

@@ -11,6 +11,7 @@
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/splash.h>
 #include <wx/statusbr.h>
 
 #include <fstream>
@@ -18,15 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-std::vector<wxString> MenuTitles(wxFrame* frame)
-{
-    std::vector<wxString> titles;
-    wxMenuBar* bar = frame->GetMenuBar();
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-        titles.push_back(bar->GetMenuLabelText(i));
-    return titles;
-}
-
 bool ToolsEnabled(QuorvelFrame* frame)
 {
     QuorvelToolBar* bar = frame->GetQuorvelToolBar();
@@ -76,7 +68,7 @@ TEST_F(FrameTest, WithoutNotepadShowsTwoMenusAndDisabledCommands)
 {
     Start();
     EXPECT_EQ(m_frame->GetTitle(), "Brindlet");
-    EXPECT_EQ(MenuTitles(m_frame), (std::vector<wxString>{"Notepad", "Help"}));
+    EXPECT_EQ(MenuTitles(), (std::vector<wxString>{"Notepad", "Help"}));
     wxMenuBar* bar = m_frame->GetMenuBar();
     EXPECT_FALSE(bar->IsEnabled(wxID_SAVE));
     EXPECT_FALSE(bar->IsEnabled(wxID_CLOSE));
@@ -93,7 +85,7 @@ TEST_F(FrameTest, ReopenedNotepadShowsFiveMenusTitleAccountAndSynchText)
     Seed([&](QuorvelConfig& c) { c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path)); });
     Start();
     EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + wxString::FromUTF8(path));
-    EXPECT_EQ(MenuTitles(m_frame),
+    EXPECT_EQ(MenuTitles(),
               (std::vector<wxString>{"Notepad", "Note", "Text format", "Account: ewa&jan", "Help"}));
     EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(wxID_SAVE));
     EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(wxID_CLOSE));
@@ -124,7 +116,7 @@ TEST_F(FrameTest, RecentNotepadThatCannotOpenShowsErrorAndTwoMenus)
                   }));
     EXPECT_EQ(caption, "Open failed!");
     EXPECT_NE(message.Find("not a database"), wxNOT_FOUND) << message;
-    EXPECT_EQ(MenuTitles(m_frame).size(), 2u);
+    EXPECT_EQ(MenuTitles().size(), 2u);
     Stop();
     QuorvelConfig config;
     EXPECT_EQ(config.GetString(STRING_RECENT_DB), wxString::FromUTF8(path)) << "kept for the next start";
@@ -181,6 +173,35 @@ TEST_F(FrameTest, FirstStartClearsTheFirstRunMark)
     Stop();
     QuorvelConfig config;
     EXPECT_FALSE(config.GetBool(BOOL_FIRST_RUN));
+}
+
+TEST_F(FrameTest, AStartWithoutAnySettingsIsAFirstStartInEnglishThatReopensTheNotepadNextTime)
+{
+    TempDir dir;
+    const std::string path = MakeNotepad(dir, "");
+    ASSERT_TRUE(wxRemoveFile(QuorvelConfig::DefaultUserFile()));
+
+    bool wizard = false;
+    wxTEST_DIALOG(Start(), ExpectDialog<QuorvelAuthWizard>([&wizard](QuorvelAuthWizard*) {
+                      wizard = true;
+                      return int(wxID_CANCEL);
+                  }));
+    EXPECT_TRUE(wizard) << "a start without settings is a first start";
+    bool splash = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        splash |= dynamic_cast<wxSplashScreen*>(window) != nullptr && window->IsShown();
+    EXPECT_TRUE(splash) << "the splash screen shows";
+    EXPECT_EQ(MenuTitles(), (std::vector<wxString>{"Notepad", "Help"}));
+
+    wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)));
+    ASSERT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_TRUE(m_frame->GetMenuBar()->IsChecked(ID_SPELL_CHECK)) << "spelling is checked";
+    Stop();
+
+    // Nothing asked the second time; the notepad of last time opens.
+    Start();
+    EXPECT_TRUE(m_frame->GetDb().IsOpen());
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + wxString::FromUTF8(path));
 }
 
 TEST_F(FrameTest, ASessionWithoutChangesLeavesTheNotepadFileUntouched)

@@ -1,5 +1,6 @@
 // Test main for GUI tests: starts the toolkit without running its event
 // loop, turns toolkit asserts and unexpected modal dialogs into test failures.
+#include "GuiTestSupport.h"
 #include "IsolatedEnvironment.h"
 #include "app/QuorvelApp.h"
 
@@ -24,6 +25,8 @@ class UnexpectedDialogNet : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (DriveDialogs::IsDriven(dialog))
+            return wxID_NONE;
         wxString what = dialog->GetTitle();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
             what += ": " + box->GetMessage();
