@@ -9,7 +9,7 @@
 // on the link that keeps the client's connection open and opens a new one
 // to the server per request, as a web server in front of a service does.
 #include "bench/Median.h"
-#include "tests/sync/LocalSyncServer.h"
+#include "tests/support/LocalSyncServer.h"
 #include "sync/ServiceClient.h"
 #include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"

@@ -3,7 +3,7 @@
 // new loopback connection, plus the same number of SQLite writes of the same
 // notes. Prints one Markdown table of medians and ratios.
 #include "bench/Median.h"
-#include "tests/sync/LocalSyncServer.h"
+#include "tests/support/LocalSyncServer.h"
 #include "sync/ServiceClient.h"
 #include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"

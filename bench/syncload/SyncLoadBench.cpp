@@ -7,7 +7,7 @@
 // is timed; the table gives calls per second over the run and the 99th
 // percentile call time, next to one client alone in the same run.
 // Loopback only: the servers listen on 127.0.0.1, PostgreSQL on a Unix socket.
-#include "tests/sync/LocalSyncServer.h"
+#include "tests/support/LocalSyncServer.h"
 #include "tools/syncd/PasswordHasher.h"
 #include "tools/syncd/ServerStore.h"
 #include "sync/ServiceClient.h"

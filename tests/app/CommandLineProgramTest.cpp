@@ -1,7 +1,7 @@
 // The real program started from a terminal or a file manager.
-#include "ChildProgram.h"
-#include "TempDir.h"
-#include "UiTestSupport.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The real program, killed a moment after the user stopped typing, has
 // already stored the typed text.
-#include "ChildProgram.h"
-#include "UiTestSupport.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/QuorvelConfig.h"
 
-#include "IsolatedEnvironment.h"
-#include "TempDir.h"
+#include "tests/support/IsolatedEnvironment.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>

@@ -1,7 +1,7 @@
 // The recent notepads in the Notepad menu, and the menu's shortcuts.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"

@@ -1,5 +1,5 @@
 // The recent notepads kept in the settings.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "app/QuorvelConfig.h"
 #include "app/RecentNotepads.h"
 

@@ -1,7 +1,7 @@
 // The About box and the web-link commands, with addresses recorded by the
 // launcher seam instead of a browser.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include "app/ProductInfo.h"
 #include "dialogs/QuorvelAboutDialog.h"

@@ -1,8 +1,8 @@
 // The login panel and dialog, the first-run wizard and the preferences
 // dialog on their own, driven as a user would.
-#include "GuiTestSupport.h"
-#include "TempDir.h"
-#include "WizardDriver.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 #include "app/QuorvelConfig.h"
 #include "dialogs/QuorvelAuthDialog.h"
 #include "dialogs/QuorvelAuthPanel.h"

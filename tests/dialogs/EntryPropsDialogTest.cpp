@@ -1,5 +1,5 @@
 // The note properties dialog in both modes.
-#include "GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 
 #include <wx/checkbox.h>

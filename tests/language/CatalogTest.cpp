@@ -2,8 +2,8 @@
 // program can show must have a usable Polish entry, and the entries must
 // keep what the program relies on (shortcuts, placeholders, plural forms,
 // help pages).
-#include "PoCatalog.h"
-#include "TempDir.h"
+#include "tests/language/PoCatalog.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // needs, and none lies outside its dialog. Set BRINDLET_SHOT_DIR to also get a
 // screenshot of each dialog as shown (run under a window manager to see the
 // captions).
-#include "AppTest.h"
-#include "GuiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelAuthDialog.h"
 #include "dialogs/QuorvelAuthWizard.h"

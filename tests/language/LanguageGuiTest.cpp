@@ -1,11 +1,11 @@
 // The interface language seen from outside: the real start-up and the
 // "Language..." command, with the Polish catalog beside the test program and
 // no Polish system locale on the machine.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
 
-#include "TempDir.h"
-#include "TreeDriver.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TreeDriver.h"
 #include "app/QuorvelApp.h"
 #include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"

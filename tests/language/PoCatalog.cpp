@@ -1,4 +1,4 @@
-#include "PoCatalog.h"
+#include "tests/language/PoCatalog.h"
 
 #include <sstream>
 

@@ -1,8 +1,8 @@
 // Notepad files damaged on disk: flipped bytes, cut short, empty, a folder in
 // the file's place. Each must give a failure result with a reason, never a
 // crash, a hang or a silently short list.
-#include "RobustnessSupport.h"
-#include "TempDir.h"
+#include "tests/support/RobustnessSupport.h"
+#include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"
 
 #include <gtest/gtest.h>

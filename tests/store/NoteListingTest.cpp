@@ -1,6 +1,6 @@
 // The notes list: listed whole, and put right one note at a time so that it
 // is always what a whole listing would give.
-#include "StoreTestSupport.h"
+#include "tests/support/StoreTestSupport.h"
 
 #include "store/NoteList.h"
 

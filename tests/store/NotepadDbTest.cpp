@@ -1,4 +1,4 @@
-#include "StoreTestSupport.h"
+#include "tests/support/StoreTestSupport.h"
 
 #include "store/Schema.h"
 #include "store/Statement.h"

@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "store/PasswordProtector.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "AppTest.h"
+#include "tests/support/AppTest.h"
 
-#include "GuiTestSupport.h"
-#include "TreeDriver.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/TreeDriver.h"
 #include "app/QuorvelApp.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"

@@ -1,4 +1,4 @@
-#include "CannedServer.h"
+#include "tests/support/CannedServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,6 +1,6 @@
-#include "IsolatedEnvironment.h"
+#include "tests/support/IsolatedEnvironment.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "LocalSyncServer.h"
+#include "tests/support/LocalSyncServer.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,6 +1,6 @@
-#include "NoteCommandsFixture.h"
+#include "tests/support/NoteCommandsFixture.h"
 
-#include "TreeDriver.h"
+#include "tests/support/TreeDriver.h"
 
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/NotepadDb.h"
@@ -17,10 +17,6 @@
 #include <wx/statusbr.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
-
-    EXPECT_EQ(dialog->GetPath(), path) << "file dialog did not take the path";
-    return wxID_OK;
-}
 
 void NoteCommandsTest::TearDown()
 {

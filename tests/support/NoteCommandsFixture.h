@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "TempDir.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "store/Entry.h"
 
 #include <string>

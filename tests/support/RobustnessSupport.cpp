@@ -1,4 +1,4 @@
-#include "RobustnessSupport.h"
+#include "tests/support/RobustnessSupport.h"
 
 #include "store/NotepadDb.h"
 

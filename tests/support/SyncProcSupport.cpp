@@ -1,4 +1,4 @@
-#include "SyncProcSupport.h"
+#include "tests/support/SyncProcSupport.h"
 
 #include "sync/ListReaders.h"
 #include "sync/ServiceClient.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LocalSyncServer.h"
-#include "TempDir.h"
+#include "tests/support/LocalSyncServer.h"
+#include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"
 #include "sync/SyncSettings.h"
 #include "sync/SyncUserInterface.h"

@@ -1,6 +1,6 @@
-#include "TreeDriver.h"
+#include "tests/support/TreeDriver.h"
 
-#include "GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/app.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TempDir.h"
-#include "TreeDriver.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TreeDriver.h"
 #include "store/Entry.h"
 #include "dialogs/OpenUrl.h"
 

@@ -1,4 +1,4 @@
-#include "WizardDriver.h"
+#include "tests/support/WizardDriver.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

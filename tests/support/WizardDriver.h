@@ -4,7 +4,7 @@
 #include <wx/string.h>
 #include <wx/wizard.h>
 
-#include "GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 /// Presses a wizard button as a click would: wxID_FORWARD is Next or
 /// Finish, wxID_BACKWARD is Back. The wizard's own handler runs, with the

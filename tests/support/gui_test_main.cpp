@@ -1,7 +1,7 @@
 // Test main for GUI tests: starts the toolkit without running its event
 // loop, turns toolkit asserts and unexpected modal dialogs into test failures.
-#include "GuiTestSupport.h"
-#include "IsolatedEnvironment.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/IsolatedEnvironment.h"
 #include "app/QuorvelApp.h"
 
 #include <gtest/gtest.h>

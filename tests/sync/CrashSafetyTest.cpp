@@ -3,8 +3,8 @@
 // each kill the file must pass SQLite's integrity check and hold every note
 // whose save had returned, with its text. The child reports on a pipe:
 // "B <id> <seq>" before a save, "D <id> <seq>" once it returned true.
-#include "RobustnessSupport.h"
-#include "SyncProcSupport.h"
+#include "tests/support/RobustnessSupport.h"
+#include "tests/support/SyncProcSupport.h"
 #include "store/NotepadDb.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The client against canned replies from a loopback socket: how it reads
 // answers it should accept, and that it refuses the rest within its limits.
-#include "CannedServer.h"
+#include "tests/support/CannedServer.h"
 #include "sync/ServiceClient.h"
 
 #include <gtest/gtest.h>

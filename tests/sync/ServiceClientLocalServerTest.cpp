@@ -1,6 +1,6 @@
 // The four operations end to end: our client against brindlet-syncd.
 #include "sync/ListReaders.h"
-#include "LocalSyncServer.h"
+#include "tests/support/LocalSyncServer.h"
 #include "sync/ServiceClient.h"
 
 #include <gtest/gtest.h>

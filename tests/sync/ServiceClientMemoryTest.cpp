@@ -1,7 +1,7 @@
 // The client's in-memory reply seam that the fuzz target relies on: it must
 // read exactly what a socket would have delivered, and the client must refuse
 // replies whose text is not UTF-8 instead of storing bytes no one can show.
-#include "CannedServer.h"
+#include "tests/support/CannedServer.h"
 #include "sync/ServiceClient.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The request on the wire, byte for byte, for one operation.
-#include "CannedServer.h"
+#include "tests/support/CannedServer.h"
 #include "sync/ServiceClient.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // hold the same live notes, each with its latest edit, and the only notes
 // gone are those deleted on some side. BRINDLET_TEST_SEED replays a failure;
 // BRINDLET_CONVERGENCE_STEPS sets the length.
-#include "RobustnessSupport.h"
-#include "SyncProcSupport.h"
+#include "tests/support/RobustnessSupport.h"
+#include "tests/support/SyncProcSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>

@@ -1,7 +1,7 @@
 // The synchronisation run against the local sync server over loopback HTTP,
 // one case per rule; a spy around the real client supplies the answers the
 // server cannot be made to give.
-#include "SyncProcSupport.h"
+#include "tests/support/SyncProcSupport.h"
 
 #include "store/StorageDate.h"
 

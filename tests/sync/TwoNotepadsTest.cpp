@@ -1,6 +1,6 @@
 // Two notepads on one account of the local sync server: edits, additions
 // and deletions on both sides, then rounds of runs until both agree.
-#include "SyncProcSupport.h"
+#include "tests/support/SyncProcSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>

@@ -1,4 +1,4 @@
-#include "NoteCommandsFixture.h"
+#include "tests/support/NoteCommandsFixture.h"
 
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/StorageDate.h"
@@ -8,7 +8,7 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "TreeDriver.h"
+#include "tests/support/TreeDriver.h"
 
 #include <wx/checkbox.h>
 #include <wx/stattext.h>

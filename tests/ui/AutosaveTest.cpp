@@ -1,9 +1,9 @@
 // The note being typed is stored a short while after typing stops, and at
 // the latest a longer while after the first change, without disturbing the
 // typing; text the program sets never starts a save.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/StorageDate.h"
 #include "ui/FrameAutosave.h"

@@ -1,9 +1,9 @@
 // Starting the program with a damaged notepad as the last one used: a clear
 // error box, the window for no notepad, and nothing worse.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "RobustnessSupport.h"
-#include "TempDir.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/RobustnessSupport.h"
+#include "tests/support/TempDir.h"
 #include "app/QuorvelApp.h"
 #include "ui/QuorvelFrame.h"
 

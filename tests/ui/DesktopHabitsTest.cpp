@@ -1,8 +1,8 @@
 // Small habits of a desktop program: the header as written, focus after
 // Add note, where file dialogs start and what Export proposes.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"

@@ -1,5 +1,5 @@
 // The note editor's own commands: insert, select all, find and replace.
-#include "GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelTextCtrl.h"
 

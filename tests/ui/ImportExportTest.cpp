@@ -1,4 +1,4 @@
-#include "NoteCommandsFixture.h"
+#include "tests/support/NoteCommandsFixture.h"
 
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"

@@ -1,6 +1,6 @@
 // The note pane and its tree on their own, under a plain frame.
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelPanel.h"

@@ -1,10 +1,10 @@
 // Paths through the main window that used to wipe, overwrite, hide or mix
 // note text: each is walked as a person would and the notepad read back.
-#include "AppTest.h"
-#include "SyncProcSupport.h"
-#include "GuiTestSupport.h"
-#include "TreeDriver.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/SyncProcSupport.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/TreeDriver.h"
+#include "tests/support/UiTestSupport.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelAuthPanel.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"

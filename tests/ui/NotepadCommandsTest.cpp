@@ -1,8 +1,8 @@
 // The main window at work on a real notepad file: listing, selecting,
 // editing, saving, reopening and closing.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"

@@ -1,6 +1,6 @@
 // Opening addresses outside the program, and the addresses of note pages.
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "dialogs/OpenUrl.h"
 #include "dialogs/QuorvelHTMLWindow.h"
 #include "dialogs/WebAddress.h"

@@ -1,10 +1,10 @@
-#include "NoteCommandsFixture.h"
+#include "tests/support/NoteCommandsFixture.h"
 
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "dialogs/WebAddress.h"
-#include "TreeDriver.h"
+#include "tests/support/TreeDriver.h"
 
 #include <wx/cmndata.h>
 #include <wx/html/htmlwin.h>

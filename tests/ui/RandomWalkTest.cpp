@@ -5,11 +5,11 @@
 // local sync server, and what it does reaches this one by the deletion rule
 // and the later-edit rule. BRINDLET_WALK_SEED and BRINDLET_WALK_STEPS choose
 // other walks.
-#include "AppTest.h"
-#include "SyncProcSupport.h"
-#include "GuiTestSupport.h"
-#include "TreeDriver.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/SyncProcSupport.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/TreeDriver.h"
+#include "tests/support/UiTestSupport.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"

@@ -1,8 +1,8 @@
 // The Replace dialog as a person uses it: opened with Ctrl+R, typed into,
 // its buttons clicked with the mouse.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"

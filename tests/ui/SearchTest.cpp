@@ -1,4 +1,4 @@
-#include "NoteCommandsFixture.h"
+#include "tests/support/NoteCommandsFixture.h"
 
 #include "dialogs/QuorvelSearchDialog.h"
 #include "store/NotepadDb.h"

@@ -1,8 +1,8 @@
 // Spell checking in the editor, in the interface language, and turned off;
 // the editor's font from Preferences.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "dialogs/QuorvelPreferencesDialog.h"
 #include "dialogs/QuorvelPreferencesPanel.h"
 #include "ui/CommandIds.h"

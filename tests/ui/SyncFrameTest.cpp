@@ -1,10 +1,10 @@
 // The frame's new-notepad, first-start, synchronise, account and
 // preferences commands, with the real application started in-process.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "LocalSyncServer.h"
-#include "TempDir.h"
-#include "WizardDriver.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/LocalSyncServer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 #include "app/QuorvelApp.h"
 #include "dialogs/QuorvelAuthDialog.h"
 #include "dialogs/QuorvelAuthPanel.h"

@@ -2,12 +2,12 @@
 // repaints, the progress window counts and cancels, failures say what
 // happened, both sides of a conflict survive, and the editor always shows
 // what the notepad holds. The real application against the local server.
-#include "AppTest.h"
-#include "CannedServer.h"
-#include "GuiTestSupport.h"
-#include "LocalSyncServer.h"
-#include "TempDir.h"
-#include "WizardDriver.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/CannedServer.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/LocalSyncServer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 #include "app/QuorvelApp.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"

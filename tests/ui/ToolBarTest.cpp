@@ -1,4 +1,4 @@
-#include "NoteCommandsFixture.h"
+#include "tests/support/NoteCommandsFixture.h"
 
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "ui/CommandIds.h"

@@ -1,8 +1,8 @@
 // The editor's own undo history, driven through real keys and the menus as
 // a person edits: each kind of change is one step back and forth.
-#include "AppTest.h"
-#include "GuiTestSupport.h"
-#include "UiTestSupport.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
 #include "ui/QuorvelFrame.h"

@@ -1,7 +1,7 @@
 // What only the SQLite store has: its file's journal, and a writer that holds
 // the file while workers read.
 #include "tools/syncd/SqliteServerStore.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <sqlite3.h>
 

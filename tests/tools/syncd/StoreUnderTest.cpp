@@ -1,6 +1,6 @@
-#include "StoreUnderTest.h"
+#include "tests/tools/syncd/StoreUnderTest.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <libpq-fe.h>
 

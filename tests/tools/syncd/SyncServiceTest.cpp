@@ -2,7 +2,7 @@
 // SQLite store and once on the PostgreSQL store, the same cases for both.
 #include "tools/syncd/PasswordHasher.h"
 #include "tools/syncd/ServerStore.h"
-#include "StoreUnderTest.h"
+#include "tests/tools/syncd/StoreUnderTest.h"
 #include "tools/syncd/SyncService.h"
 
 #include <gtest/gtest.h>

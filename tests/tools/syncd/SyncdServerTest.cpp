@@ -1,9 +1,9 @@
 // brindlet-syncd under many clients, slow clients and hostile ones, over real
 // loopback sockets. Built for both stores, like the service tests.
-#include "LocalSyncServer.h"
+#include "tests/support/LocalSyncServer.h"
 #include "sync/ServiceClient.h"
-#include "StoreUnderTest.h"
-#include "TempDir.h"
+#include "tests/tools/syncd/StoreUnderTest.h"
+#include "tests/support/TempDir.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

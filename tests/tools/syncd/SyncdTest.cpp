@@ -1,7 +1,7 @@
 // brindlet-syncd as a program: its command line, its start and its stop.
-#include "LocalSyncServer.h"
+#include "tests/support/LocalSyncServer.h"
 #include "sync/ServiceClient.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
