@@ -40,6 +40,6 @@ std::string CommandLine::Usage(const std::string& program)
 
 std::string CommandLine::VersionText()
 {
-    return std::string(product::kName) + " " + std::to_string(product::kVersion[0]) + "." +
-           std::to_string(product::kVersion[1]) + "." + std::to_string(product::kVersion[2]) + "\n";
+    return std::string(product::kName) + " " + std::to_string(product::kVersion[0]) + "."
+           + std::to_string(product::kVersion[1]) + "." + std::to_string(product::kVersion[2]) + "\n";
 }

@@ -9,10 +9,10 @@ struct CommandLine
 {
     enum class Action
     {
-        Run,      ///< start, opening file when it is not empty
-        Help,     ///< print the usage, exit 0
-        Version,  ///< print the version, exit 0
-        Error     ///< print error and the usage, exit 2
+        Run,     ///< start, opening file when it is not empty
+        Help,    ///< print the usage, exit 0
+        Version, ///< print the version, exit 0
+        Error    ///< print error and the usage, exit 2
     };
     Action action = Action::Run;
     std::string file;

@@ -1,8 +1,8 @@
 #include "app/LanguageChooser.h"
 
+#include "app/MessageBoxCaption.h"
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
-#include "app/MessageBoxCaption.h"
 #include "app/ToolkitStockLabels.h"
 #include "store/NotepadDb.h"
 
@@ -21,7 +21,7 @@ int RowOf(const wxString& code)
 {
     return code.Lower().StartsWith("pl") ? kPolish : kEnglish;
 }
-}
+} // namespace
 
 void LanguageChooser::Table(Choice (&table)[kChoiceCount])
 {

@@ -1,7 +1,7 @@
 #include "app/QuorvelApp.h"
 
-#include "app/ProductInfo.h"
 #include "app/LanguageChooser.h"
+#include "app/ProductInfo.h"
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
 #include "app/WindowGeometry.h"
@@ -29,16 +29,16 @@ bool QuorvelApp::OnInit()
     ChangeToProgramFolder();
     LanguageChooser().Apply(theConfig->GetInt(INT_LANGUAGE));
 
-    NotepadDb::SetNotOpenReporter([] {
-        wxMessageBox(_("There is no opened notepad."), _("Error"), wxOK | wxCENTRE);
-    });
+    NotepadDb::SetNotOpenReporter(
+        [] { wxMessageBox(_("There is no opened notepad."), _("Error"), wxOK | wxCENTRE); });
 
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
         wxImage::AddHandler(new wxGIFHandler);
 
-    const WindowGeometry geometry = MakeVisible(ParseWindowPosition(theConfig->GetString(STRING_WINDOW_POSITION)));
+    const WindowGeometry geometry =
+        MakeVisible(ParseWindowPosition(theConfig->GetString(STRING_WINDOW_POSITION)));
     m_frame = new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale);
     m_frame->Show(true);
     SetTopWindow(m_frame);

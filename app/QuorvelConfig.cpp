@@ -53,11 +53,12 @@ wxString EnsureParentFolder(const wxString& file)
 /// What changes whenever the file is rewritten (it is replaced by a rename).
 std::string FileStamp(const wxString& path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::stat(path.fn_str(), &st) != 0)
         return "missing";
-    return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':'
-           + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+    return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size)
+           + ':' + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
 }
 
 /// An exclusive lock on a file beside the settings, held while one copy of
@@ -82,15 +83,12 @@ public:
 private:
     int m_fd = -1;
 };
-}
+} // namespace
 
-QuorvelConfig::QuorvelConfig() : QuorvelConfig(DefaultUserFile(), DefaultGlobalFile())
-{
-}
+QuorvelConfig::QuorvelConfig() : QuorvelConfig(DefaultUserFile(), DefaultGlobalFile()) {}
 
 QuorvelConfig::QuorvelConfig(const wxString& userFile, const wxString& globalFile)
-    : m_userFile(EnsureParentFolder(userFile))
-    , m_globalFile(globalFile)
+    : m_userFile(EnsureParentFolder(userFile)), m_globalFile(globalFile)
 {
     Reload(true);
     for (int i = 0; i < BOOL_SETTING_COUNT; ++i)

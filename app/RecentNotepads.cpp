@@ -12,7 +12,7 @@ wxString Key(size_t index)
 {
     return wxString::Format("/RecentNotepads/File%zu", index + 1);
 }
-}
+} // namespace
 
 RecentNotepads::RecentNotepads(QuorvelConfig& config) : m_config(config)
 {

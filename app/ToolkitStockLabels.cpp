@@ -45,8 +45,6 @@ void TranslateToolkitStockLabels()
 
 #else
 
-void TranslateToolkitStockLabels()
-{
-}
+void TranslateToolkitStockLabels() {}
 
 #endif

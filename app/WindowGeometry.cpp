@@ -2,7 +2,6 @@
 
 #include <wx/display.h>
 
-
 WindowGeometry MakeVisible(const WindowGeometry& geometry)
 {
     const WindowGeometry defaults;

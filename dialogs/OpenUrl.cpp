@@ -22,7 +22,7 @@ UrlLauncher& Launcher()
     static UrlLauncher launcher;
     return launcher;
 }
-}
+} // namespace
 
 void SetUrlLauncher(UrlLauncher launcher)
 {
@@ -32,8 +32,8 @@ void SetUrlLauncher(UrlLauncher launcher)
 void OpenUrl(const wxString& address)
 {
     wxString target;
-    if (address.StartsWith("http://") || address.StartsWith("https://") || address.StartsWith("ftp://") ||
-        address.StartsWith("mailto:"))
+    if (address.StartsWith("http://") || address.StartsWith("https://") || address.StartsWith("ftp://")
+        || address.StartsWith("mailto:"))
         target = address;
     else if (address.StartsWith("www"))
         // The system's opener takes a bare host for a file name.

@@ -40,7 +40,7 @@ wxString Escaped(const wxString& text)
     }
     return out;
 }
-}
+} // namespace
 
 wxString QuorvelAboutDialog::PageSource()
 {

@@ -2,8 +2,8 @@
 
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
-#include <wx/msgdlg.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -59,8 +59,8 @@ QuorvelAuthPanel::QuorvelAuthPanel(wxWindow* parent, wxWindowID id, const wxPoin
     // Letters and digits only; control keys still pass.
     const wxTextValidator alnum(wxFILTER_ALPHANUMERIC);
 
-    m_loginLabel = new wxStaticText(this, wxID_ANY, _("Login:"), wxDefaultPosition, wxDefaultSize,
-                                    wxST_NO_AUTORESIZE);
+    m_loginLabel =
+        new wxStaticText(this, wxID_ANY, _("Login:"), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     m_login = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, alnum);
     m_login->SetMaxLength(kMaxLength);
     m_passwordLabel = new wxStaticText(this, wxID_ANY, _("Password:"), wxDefaultPosition, wxDefaultSize,

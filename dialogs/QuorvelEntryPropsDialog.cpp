@@ -14,7 +14,8 @@ QuorvelEntryPropsDialog::QuorvelEntryPropsDialog(wxWindow* parent, Entry& entry,
     const int fieldFlags = wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    sizer->Add(new wxStaticText(this, wxID_ANY, _("Title"), wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
+    sizer->Add(new wxStaticText(this, wxID_ANY, _("Title"), wxDefaultPosition, wxDefaultSize,
+                                wxALIGN_CENTRE_HORIZONTAL),
                0, fieldFlags, 10);
 
     m_title = new wxTextCtrl(this, wxID_ANY, existing ? wxString::FromUTF8(entry.subject) : wxString(),

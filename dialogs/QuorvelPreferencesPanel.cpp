@@ -22,7 +22,7 @@ wxCheckBox* AddBox(wxWindow* parent, wxSizer* sizer, BoolSetting index)
     sizer->Add(box, 0, wxALL, 5);
     return box;
 }
-}
+} // namespace
 
 QuorvelPreferencesPanel::QuorvelPreferencesPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxSIMPLE_BORDER)
@@ -40,9 +40,11 @@ QuorvelPreferencesPanel::QuorvelPreferencesPanel(wxWindow* parent)
                                       wxFNTP_FONTDESC_AS_LABEL | wxFNTP_USEFONT_FOR_LABEL);
         column->Add(m_font, 0, wxEXPAND | wxALL, 5);
         m_font->Bind(wxEVT_FONTPICKER_CHANGED, &QuorvelPreferencesPanel::OnFont, this);
-        column->Add(new wxStaticText(this, wxID_ANY, _("Web service address:")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
-        m_address = new wxTextCtrl(this, wxID_ANY, theConfig->GetString(STRING_SERVICE_URL), wxDefaultPosition,
-                                   wxDefaultSize, 0, wxDefaultValidator, "service_address");
+        column->Add(new wxStaticText(this, wxID_ANY, _("Web service address:")), 0, wxLEFT | wxRIGHT | wxTOP,
+                    5);
+        m_address =
+            new wxTextCtrl(this, wxID_ANY, theConfig->GetString(STRING_SERVICE_URL), wxDefaultPosition,
+                           wxDefaultSize, 0, wxDefaultValidator, "service_address");
         column->Add(m_address, 0, wxEXPAND | wxALL, 5);
         m_warning = new wxStaticText(this, wxID_ANY, _("Passwords travel to this address in the clear."));
         m_warning->SetForegroundColour(wxColour(160, 0, 0));

@@ -27,9 +27,8 @@ SearchResultsChooser::SearchResultsChooser(wxWindow* parent, const std::vector<s
                                            "%d notes found, the first %d are listed.", total),
                                   total, static_cast<int>(n))
                  + "\n" + prompt;
-    m_dialog = std::make_unique<wxSingleChoiceDialog>(parent, prompt, _("Results"),
-                                                      static_cast<int>(n), m_titles.data(),
-                                                      data.empty() ? nullptr : data.data(),
+    m_dialog = std::make_unique<wxSingleChoiceDialog>(parent, prompt, _("Results"), static_cast<int>(n),
+                                                      m_titles.data(), data.empty() ? nullptr : data.data(),
                                                       wxCHOICEDLG_STYLE);
     WidenToCaption(m_dialog.get());
 }

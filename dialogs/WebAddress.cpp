@@ -8,8 +8,8 @@ wxString PercentEncode(const wxString& text)
     wxString out;
     for (unsigned char c : text.utf8_string())
     {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                                || c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved)
         {
             out += static_cast<char>(c);

@@ -12,7 +12,7 @@
 namespace {
 // The wizard's page width less the margins.
 constexpr int kTextWidth = 440;
-}
+} // namespace
 
 wxInfoPage::wxInfoPage(wxWizard* parent) : wxWizardPageSimple(parent)
 {
@@ -41,8 +41,8 @@ wxInfoPage::wxInfoPage(wxWizard* parent) : wxWizardPageSimple(parent)
         wxString::Format(_("I already have the %s account "), "Brindlet"),
         _("Work off-line (no account)"),
     };
-    m_mode = new wxRadioBox(this, wxID_ANY, _("Choose:"), wxDefaultPosition, wxDefaultSize,
-                            WXSIZEOF(choices), choices, 1, wxRA_SPECIFY_COLS);
+    m_mode = new wxRadioBox(this, wxID_ANY, _("Choose:"), wxDefaultPosition, wxDefaultSize, WXSIZEOF(choices),
+                            choices, 1, wxRA_SPECIFY_COLS);
     m_mode->SetSelection(0);
     column->Add(m_mode, 0, wxEXPAND | wxALL, 5);
 

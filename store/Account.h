@@ -6,6 +6,6 @@
 struct Account
 {
     std::string login;
-    std::string password;   ///< in clear in memory; protected only in the file
+    std::string password; ///< in clear in memory; protected only in the file
     bool autologin = false;
 };

@@ -19,7 +19,8 @@ bool NotepadDb::SetAccount(const std::string& login, const std::string& password
     // Protect first: if the key is unavailable the old row stays as it was.
     std::string storedPassword;
     std::string error;
-    if (!PasswordProtector::Protect(password, storedPassword, error)) {
+    if (!PasswordProtector::Protect(password, storedPassword, error))
+    {
         SetError(error);
         return false;
     }
@@ -27,8 +28,7 @@ bool NotepadDb::SetAccount(const std::string& login, const std::string& password
     if (!statement.Prepare("DELETE FROM account", *this) || !statement.Run())
         return false;
     return statement.Prepare(FormatSql("INSERT INTO account (%s, %s, %s) VALUES (?, ?, ?)",
-                                       {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD),
-                                        Col(ACCOUNT_AUTOLOGIN)}),
+                                       {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD), Col(ACCOUNT_AUTOLOGIN)}),
                              *this)
            && statement.Bind(1, login) && statement.Bind(2, storedPassword)
            && statement.Bind(3, autologin ? "1" : "0") && statement.Run();
@@ -37,8 +37,7 @@ bool NotepadDb::SetAccount(const std::string& login, const std::string& password
 std::string NotepadDb::ReadAccountColumn(int column)
 {
     Statement statement;
-    if (!statement.Prepare(FormatSql("SELECT %s FROM account", {kAccountColumns[column].name}),
-                           *this)
+    if (!statement.Prepare(FormatSql("SELECT %s FROM account", {kAccountColumns[column].name}), *this)
         || !statement.Step())
         return "";
     return statement.ColumnText(0);

@@ -30,13 +30,15 @@ uint64_t LowerAsciiWord(uint64_t w)
 void LowerAscii(const char* in, size_t n, char* out)
 {
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    for (; i + 8 <= n; i += 8)
+    {
         uint64_t w;
         std::memcpy(&w, in + i, 8);
         w = LowerAsciiWord(w);
         std::memcpy(out + i, &w, 8);
     }
-    for (; i < n; ++i) {
+    for (; i < n; ++i)
+    {
         const char c = in[i];
         out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
     }
@@ -59,15 +61,19 @@ Folded FoldCodePoint(UChar32 c)
     const int32_t outLength = u_strFoldCase(out, 8, in, inLength, U_FOLD_CASE_DEFAULT, &status);
     Folded folded{};
     int32_t written = 0;
-    if (U_SUCCESS(status) && outLength <= 8) {
-        for (int32_t i = 0; i < outLength;) {
+    if (U_SUCCESS(status) && outLength <= 8)
+    {
+        for (int32_t i = 0; i < outLength;)
+        {
             UChar32 d;
             U16_NEXT(out, i, outLength, d);
             if (written + U8_LENGTH(d) > static_cast<int32_t>(sizeof folded.bytes))
                 break;
             U8_APPEND_UNSAFE(folded.bytes, written, d);
         }
-    } else {
+    }
+    else
+    {
         U8_APPEND_UNSAFE(folded.bytes, written, c);
     }
     folded.length = static_cast<uint8_t>(written);
@@ -97,7 +103,8 @@ const std::vector<bool>& FoldsToAscii()
 {
     static const std::vector<bool> table = [] {
         std::vector<bool> t(UCHAR_MAX_VALUE + 1, false);
-        for (UChar32 c = 0x80; c <= UCHAR_MAX_VALUE; ++c) {
+        for (UChar32 c = 0x80; c <= UCHAR_MAX_VALUE; ++c)
+        {
             if (!u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED))
                 continue;
             const Folded folded = FoldCodePoint(c);
@@ -148,19 +155,22 @@ bool LowerAsciiOnly(std::string_view text, std::string& out)
     char* to = out.data();
     const size_t n = text.size();
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    for (; i + 8 <= n; i += 8)
+    {
         uint64_t w;
         std::memcpy(&w, in + i, 8);
         const uint64_t lowered = LowerAsciiBytesOfWord(w);
         std::memcpy(to + i, &lowered, 8);
         // Any lead byte of a character beyond ASCII (11xxxxxx) in the word?
-        if (w & (w << 1) & kHighBits) {
+        if (w & (w << 1) & kHighBits)
+        {
             for (size_t k = i; k < i + 8; ++k)
                 if ((static_cast<unsigned char>(in[k]) & 0xc0) == 0xc0 && FoldsIntoAscii(in, n, k))
                     return false;
         }
     }
-    for (; i < n; ++i) {
+    for (; i < n; ++i)
+    {
         const auto byte = static_cast<unsigned char>(in[i]);
         if (byte >= 0xc0 && FoldsIntoAscii(in, n, i))
             return false;
@@ -175,16 +185,19 @@ bool LowerAsciiOnly(std::string_view text, std::string& out)
 const char* FindBytes(const char* haystack, size_t n, const char* needle, size_t m)
 {
 #if defined(__SSE2__)
-    if (m >= 2 && n >= m + 15) {
+    if (m >= 2 && n >= m + 15)
+    {
         const __m128i first = _mm_set1_epi8(needle[0]);
         const __m128i last = _mm_set1_epi8(needle[m - 1]);
         size_t i = 0;
-        for (; i + m - 1 + 16 <= n; i += 16) {
+        for (; i + m - 1 + 16 <= n; i += 16)
+        {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + i + m - 1));
             unsigned mask = static_cast<unsigned>(
                 _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-            while (mask) {
+            while (mask)
+            {
                 const int bit = __builtin_ctz(mask);
                 if (std::memcmp(haystack + i + bit + 1, needle + 1, m - 2) == 0)
                     return haystack + i + bit;
@@ -207,10 +220,12 @@ void AppendFoldCase(std::string_view utf8, std::string& out)
     const char* p = utf8.data();
     const int32_t n = static_cast<int32_t>(utf8.size());
     int32_t i = 0;
-    while (i < n) {
+    while (i < n)
+    {
         // A run of ASCII, found eight bytes at a time.
         const int32_t runStart = i;
-        for (; i + 8 <= n; i += 8) {
+        for (; i + 8 <= n; i += 8)
+        {
             uint64_t w;
             std::memcpy(&w, p + i, 8);
             if (w & kHighBits)
@@ -218,7 +233,8 @@ void AppendFoldCase(std::string_view utf8, std::string& out)
         }
         while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
             ++i;
-        if (i > runStart) {
+        if (i > runStart)
+        {
             const size_t at = out.size();
             out.resize(at + (i - runStart));
             LowerAscii(p + runStart, i - runStart, out.data() + at);
@@ -229,11 +245,16 @@ void AppendFoldCase(std::string_view utf8, std::string& out)
         const int32_t start = i;
         UChar32 c;
         U8_NEXT(reinterpret_cast<const uint8_t*>(p), i, n, c);
-        if (c < 0) {
+        if (c < 0)
+        {
             out.append(p + start, i - start); // not UTF-8: kept as it is
-        } else if (c < kTableEnd) {
+        }
+        else if (c < kTableEnd)
+        {
             out.append(table[c].bytes, table[c].length);
-        } else {
+        }
+        else
+        {
             const Folded folded = FoldCodePoint(c);
             out.append(folded.bytes, folded.length);
         }
@@ -265,7 +286,8 @@ bool ContainsFolded(std::string_view text, std::string_view foldedNeedle)
 
 bool FindFolded(std::string_view text, std::string_view foldedNeedle, size_t& begin, size_t& end)
 {
-    if (foldedNeedle.empty()) {
+    if (foldedNeedle.empty())
+    {
         begin = end = 0;
         return true;
     }
@@ -276,9 +298,11 @@ bool FindFolded(std::string_view text, std::string_view foldedNeedle, size_t& be
     folded.reserve(text.size());
     origin.reserve(text.size() + 1);
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size())
+    {
         size_t next = i + 1;
-        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+        {
             int32_t at = static_cast<int32_t>(i);
             UChar32 c;
             U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), at, static_cast<int32_t>(text.size()), c);
@@ -299,7 +323,8 @@ bool FindFolded(std::string_view text, std::string_view foldedNeedle, size_t& be
     begin = origin[first];
     // The end of the character that gave the match's last byte.
     end = last < origin.size() ? origin[last] : text.size();
-    if (end <= origin[last - 1]) {
+    if (end <= origin[last - 1])
+    {
         // The last byte's character also folds past the match (ß giving "ss" when
         // only one s is sought): take the whole character.
         size_t j = last;

@@ -40,9 +40,9 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
             expected = std::strtoul(count.ColumnText(0).c_str(), nullptr, 10);
     }
 
-    std::string sql = FormatSql("SELECT %s, %s, %s, %s, %s FROM entries",
-                                {Col(ENTRY_ID), Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY),
-                                 Col(ENTRY_UPDATED), Col(ENTRY_DELETED)});
+    std::string sql = FormatSql(
+        "SELECT %s, %s, %s, %s, %s FROM entries",
+        {Col(ENTRY_ID), Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY), Col(ENTRY_UPDATED), Col(ENTRY_DELETED)});
     sql += where;
     sql += FormatSql(" ORDER BY %s", {Col(ENTRY_SUBJECT)});
 
@@ -59,7 +59,8 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
     if (readMax >= 0)
         expected = std::min(expected, static_cast<size_t>(readMax));
     read.reserve(expected);
-    while (BelowMax(static_cast<int>(read.size()), readMax) && statement.Step()) {
+    while (BelowMax(static_cast<int>(read.size()), readMax) && statement.Step())
+    {
         Entry& entry = read.emplace_back();
         entry.id = statement.ColumnText(0);
         entry.subject = statement.ColumnText(1);
@@ -70,7 +71,8 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
     // A list cut short by a lock or a damaged page must not pass for the whole list.
     if (statement.Failed())
         return -1;
-    if (collator) {
+    if (collator)
+    {
         const std::vector<size_t> order = TitleOrder(
             *collator, read.size(), [&read](size_t i) -> std::string_view { return read[i].subject; });
         const size_t keep = max < 0 ? order.size() : std::min(order.size(), static_cast<size_t>(max));
@@ -90,12 +92,13 @@ bool NotepadDb::GetEntry(Entry& entry)
     if (!statement.Prepare(FormatSql("SELECT * FROM entries WHERE %s = ?", {Col(ENTRY_ID)}), *this)
         || !statement.Bind(1, entry.id))
         return false;
-    if (statement.Step()) {
+    if (statement.Step())
+    {
         entry.FillFromTexts(statement.ColumnText(ENTRY_DATE), statement.ColumnText(ENTRY_UPDATED),
-                            statement.ColumnText(ENTRY_CATEGORY),
-                            statement.ColumnText(ENTRY_SUBJECT), statement.ColumnText(ENTRY_TEXT),
-                            statement.ColumnText(ENTRY_ID), statement.ColumnText(ENTRY_DELETED),
-                            statement.ColumnText(ENTRY_SORT), statement.ColumnText(ENTRY_EXTRA));
+                            statement.ColumnText(ENTRY_CATEGORY), statement.ColumnText(ENTRY_SUBJECT),
+                            statement.ColumnText(ENTRY_TEXT), statement.ColumnText(ENTRY_ID),
+                            statement.ColumnText(ENTRY_DELETED), statement.ColumnText(ENTRY_SORT),
+                            statement.ColumnText(ENTRY_EXTRA));
         return true;
     }
     // An error while reading is not "no such note": that would show an empty note
@@ -118,9 +121,9 @@ bool NotepadDb::SetEntry(const Entry& entry)
                            *this))
         return false;
     const std::string values[ENTRY_COLUMN_COUNT] = {
-        entry.GetDateText(), entry.GetUpdatedText(), entry.category,
-        entry.subject,       entry.text,             entry.GetDeletedText(),
-        entry.id,            entry.sort,             entry.extra,
+        entry.GetDateText(), entry.GetUpdatedText(), entry.category, entry.subject,
+        entry.text,          entry.GetDeletedText(), entry.id,       entry.sort,
+        entry.extra,
     };
     for (int i = 0; i < ENTRY_COLUMN_COUNT; ++i)
         if (!statement.Bind(i + 1, values[i]))
@@ -131,9 +134,9 @@ bool NotepadDb::SetEntry(const Entry& entry)
 bool NotepadDb::TouchEntry(const std::string& id)
 {
     Statement statement;
-    return statement.Prepare(FormatSql("UPDATE entries SET %s = ? WHERE %s = ?",
-                                       {Col(ENTRY_UPDATED), Col(ENTRY_ID)}),
-                             *this)
+    return statement.Prepare(
+               FormatSql("UPDATE entries SET %s = ? WHERE %s = ?", {Col(ENTRY_UPDATED), Col(ENTRY_ID)}),
+               *this)
            && statement.Bind(1, StorageNowText()) && statement.Bind(2, id) && statement.Run();
 }
 
@@ -154,17 +157,18 @@ int NotepadDb::SearchEntries(const std::string& text, std::vector<std::string>& 
     // Every hit is read: the caller is told how many there are, and the first
     // max in title order are only known at the end.
     Statement statement;
-    if (!statement.Prepare(FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND (%s(%s, ?2) OR %s(%s, ?2))",
-                                     {Col(ENTRY_SUBJECT), Col(ENTRY_ID), Col(ENTRY_DELETED),
-                                      kContainsFoldedFunction, Col(ENTRY_SUBJECT),
-                                      kContainsFoldedFunction, Col(ENTRY_TEXT)}),
-                           *this)
+    if (!statement.Prepare(
+            FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND (%s(%s, ?2) OR %s(%s, ?2))",
+                      {Col(ENTRY_SUBJECT), Col(ENTRY_ID), Col(ENTRY_DELETED), kContainsFoldedFunction,
+                       Col(ENTRY_SUBJECT), kContainsFoldedFunction, Col(ENTRY_TEXT)}),
+            *this)
         || !statement.Bind(1, "0") || !statement.Bind(2, FoldCase(text)))
         return -1;
 
     std::vector<std::string> foundSubjects;
     std::vector<std::string> foundIds;
-    while (statement.Step()) {
+    while (statement.Step())
+    {
         foundSubjects.push_back(statement.ColumnText(0));
         foundIds.push_back(statement.ColumnText(1));
     }
@@ -180,7 +184,8 @@ int NotepadDb::SearchEntries(const std::string& text, std::vector<std::string>& 
                    [&foundSubjects](size_t i) -> std::string_view { return foundSubjects[i]; });
     subjects.clear();
     ids.clear();
-    for (size_t i = 0; i < keep; ++i) {
+    for (size_t i = 0; i < keep; ++i)
+    {
         subjects.push_back(std::move(foundSubjects[order[i]]));
         ids.push_back(std::move(foundIds[order[i]]));
     }

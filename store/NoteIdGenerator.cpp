@@ -7,17 +7,18 @@
 
 #include <cstring>
 
-const char* const NoteIdGenerator::kAlphabet = "1234567890qwertyuiopasdfghjklzxcvbnmMNBVCXZLKJHGFDSAPOIUYTREWQ";
+const char* const NoteIdGenerator::kAlphabet =
+    "1234567890qwertyuiopasdfghjklzxcvbnmMNBVCXZLKJHGFDSAPOIUYTREWQ";
 
 namespace {
 // 62^7 ids: a clash is already rare, so this many clashes in a row means
 // the source is broken rather than the notepad full.
 constexpr int kMaxDraws = 100;
-}
+} // namespace
 
-NoteIdGenerator::NoteIdGenerator() : NoteIdGenerator([](std::uint32_t bound) { return randombytes_uniform(bound); })
-{
-}
+NoteIdGenerator::NoteIdGenerator()
+    : NoteIdGenerator([](std::uint32_t bound) { return randombytes_uniform(bound); })
+{}
 
 NoteIdGenerator::NoteIdGenerator(Source source) : m_source(std::move(source)) {}
 

@@ -29,7 +29,8 @@ size_t NoteList::Find(std::string_view id) const
 NoteList::Row NoteList::Store(std::string_view id, std::string_view title, bool isPrivate)
 {
     const size_t bytes = title.size() + id.size();
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < bytes) {
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < bytes)
+    {
         m_blocks.emplace_back();
         m_blocks.back().reserve(std::max(kBlockBytes, bytes));
     }

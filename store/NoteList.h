@@ -51,7 +51,7 @@ private:
         uint32_t block;
         uint32_t at;
         uint32_t titleLength;
-        uint32_t idLength;  ///< with kPrivateBit for a private note
+        uint32_t idLength; ///< with kPrivateBit for a private note
     };
 
     const char* Text(const Row& row) const { return m_blocks[row.block].data() + row.at; }

@@ -27,8 +27,8 @@ bool IsPrivateText(std::string_view category)
 
 /// The list's order: by the collator, equal titles (as SQLite hands them
 /// over) by their bytes and then by id.
-bool Before(const TitleCollator& collator, std::string_view titleA, std::string_view idA, std::string_view titleB,
-            std::string_view idB)
+bool Before(const TitleCollator& collator, std::string_view titleA, std::string_view idA,
+            std::string_view titleB, std::string_view idB)
 {
     if (const int order = collator.Compare(titleA, titleB))
         return order < 0;
@@ -66,7 +66,8 @@ int NotepadDb::ListNotes(NoteList& list)
         return -1;
     // Read in byte order; compared directly, which for Latin titles is
     // cheaper than making a sort key of every title.
-    if (const TitleCollator* collator = Collator()) {
+    if (const TitleCollator* collator = Collator())
+    {
         std::vector<size_t> order(read.Count());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;
@@ -87,9 +88,10 @@ bool NotepadDb::RelistNote(NoteList& list, const std::string& id)
         return ListNotes(list) >= 0;
 
     Statement statement;
-    if (!statement.Prepare(FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND %s LIKE ?",
-                                     {Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY), Col(ENTRY_ID), Col(ENTRY_DELETED)}),
-                           *this)
+    if (!statement.Prepare(
+            FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND %s LIKE ?",
+                      {Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY), Col(ENTRY_ID), Col(ENTRY_DELETED)}),
+            *this)
         || !statement.Bind(1, id) || !statement.Bind(2, kLivePattern))
         return false;
     const bool live = statement.Step();
@@ -109,7 +111,8 @@ bool NotepadDb::RelistNote(NoteList& list, const std::string& id)
     // Binary search: the list is in this order already.
     size_t low = 0;
     size_t high = list.Count();
-    while (low < high) {
+    while (low < high)
+    {
         const size_t middle = low + (high - low) / 2;
         if (Before(order, list.Title(middle), list.Id(middle), title, id))
             low = middle + 1;

@@ -68,7 +68,8 @@ bool NotepadDb::OpenExisting(const std::string& path)
     // UpgradeTables has run: a file it cannot read both tables of is no notepad.
     Statement entries;
     Statement account;
-    if (!entries.Prepare("SELECT * FROM entries", *this) || !account.Prepare("SELECT * FROM account", *this)) {
+    if (!entries.Prepare("SELECT * FROM entries", *this) || !account.Prepare("SELECT * FROM account", *this))
+    {
         const std::string reason = GetErrorMessage();
         entries.Finalize();
         account.Finalize();
@@ -88,7 +89,8 @@ bool NotepadDb::OpenFile(const std::string& path, bool create)
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK)
+    {
         SetError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
         return false;
@@ -97,8 +99,8 @@ bool NotepadDb::OpenFile(const std::string& path, bool create)
 
     // SQLite opens lazily: read the schema now so that a file which is not a
     // notepad is refused here rather than on the first query.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
         SetError(sqlite3_errmsg(db));
         sqlite3_close(db);
         return false;
@@ -106,7 +108,8 @@ bool NotepadDb::OpenFile(const std::string& path, bool create)
     // Overwrite deleted content, so that a password or note text replaced by a
     // later write does not linger in free pages of the file.
     sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
-    if (!RegisterSqlFunctions(db)) {
+    if (!RegisterSqlFunctions(db))
+    {
         SetError(sqlite3_errmsg(db));
         sqlite3_close(db);
         return false;
@@ -125,7 +128,8 @@ bool NotepadDb::Close()
 {
     if (!m_open)
         return false;
-    if (sqlite3_close(m_db) != SQLITE_OK) {
+    if (sqlite3_close(m_db) != SQLITE_OK)
+    {
         SetErrorFromSqlite();
         return false;
     }
@@ -177,7 +181,8 @@ bool NotepadDb::UpgradeTables()
         return false;
     const int entryColumns = statement.ColumnCount();
     statement.Finalize();
-    if (entryColumns == kLegacyEntryColumnCount) {
+    if (entryColumns == kLegacyEntryColumnCount)
+    {
         Execute(AddColumnSql("entries", kEntryColumns[ENTRY_SORT]));
         Execute(AddColumnSql("entries", kEntryColumns[ENTRY_EXTRA]));
     }
@@ -193,11 +198,13 @@ bool NotepadDb::UpgradeTables()
 
 bool NotepadDb::Execute(const std::string& sql)
 {
-    if (!m_open) {
+    if (!m_open)
+    {
         SetError("no notepad is open");
         return false;
     }
-    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
         SetErrorFromSqlite();
         return false;
     }

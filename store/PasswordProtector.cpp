@@ -49,8 +49,10 @@ std::string ConfigFolder()
 bool MakeFolders(const std::string& path)
 {
     // mkdir -p, with private permissions for what we create.
-    for (size_t pos = 1; pos <= path.size(); ++pos) {
-        if (pos == path.size() || path[pos] == '/') {
+    for (size_t pos = 1; pos <= path.size(); ++pos)
+    {
+        if (pos == path.size() || path[pos] == '/')
+        {
             const std::string part = path.substr(0, pos);
             if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
                 return false;
@@ -66,7 +68,8 @@ bool ReadKey(const std::string& path, SecretKey& key)
     if (fd < 0)
         return false;
     size_t got = 0;
-    while (got < key.Size()) {
+    while (got < key.Size())
+    {
         const ssize_t n = read(fd, key.Data() + got, key.Size() - got);
         if (n < 0 && errno == EINTR)
             continue;
@@ -83,7 +86,8 @@ bool ReadKey(const std::string& path, SecretKey& key)
 bool WriteAll(int fd, const unsigned char* data, size_t size)
 {
     size_t done = 0;
-    while (done < size) {
+    while (done < size)
+    {
         const ssize_t n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -106,8 +110,7 @@ bool CreateKey(const std::string& path, SecretKey& key)
     umask(oldMask);
     if (fd < 0)
         return false;
-    const bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, key.Data(), key.Size())
-                         && fsync(fd) == 0;
+    const bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, key.Data(), key.Size()) && fsync(fd) == 0;
     close(fd);
     const bool linked = written && link(temp.c_str(), path.c_str()) == 0;
     const int linkError = errno;
@@ -123,29 +126,34 @@ bool CreateKey(const std::string& path, SecretKey& key)
 
 bool LoadKey(bool create, SecretKey& key, std::string& error)
 {
-    if (!InitSodium()) {
+    if (!InitSodium())
+    {
         error = "the cryptography library could not start";
         return false;
     }
     const std::string path = PasswordProtector::KeyPath();
-    if (path.empty()) {
+    if (path.empty())
+    {
         error = "no configuration folder for the password key";
         return false;
     }
     if (ReadKey(path, key))
         return true;
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
+    if (stat(path.c_str(), &st) == 0)
+    {
         // Never replace a key that exists: passwords stored under it would be lost.
         error = "the password key " + path + " is unreadable or damaged";
         return false;
     }
-    if (!create) {
+    if (!create)
+    {
         error = "no password key";
         return false;
     }
     const std::string folder = path.substr(0, path.rfind('/'));
-    if (!MakeFolders(folder) || !CreateKey(path, key)) {
+    if (!MakeFolders(folder) || !CreateKey(path, key))
+    {
         error = "cannot create the password key " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -165,10 +173,10 @@ bool PasswordProtector::IsProtected(const std::string& stored)
     return stored.compare(0, std::strlen(kPrefix), kPrefix) == 0;
 }
 
-bool PasswordProtector::Protect(const std::string& password, std::string& stored,
-                                std::string& error)
+bool PasswordProtector::Protect(const std::string& password, std::string& stored, std::string& error)
 {
-    if (password.empty()) {
+    if (password.empty())
+    {
         stored.clear();
         return true;
     }
@@ -180,8 +188,8 @@ bool PasswordProtector::Protect(const std::string& password, std::string& stored
     auto* nonce = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(password.data()),
-                          password.size(), nonce, key.Data());
+                          reinterpret_cast<const unsigned char*>(password.data()), password.size(), nonce,
+                          key.Data());
 
     const size_t size = sodium_base64_ENCODED_LEN(box.size(), sodium_base64_VARIANT_ORIGINAL);
     std::string encoded(size, '\0');
@@ -199,9 +207,8 @@ std::string PasswordProtector::Unprotect(const std::string& stored)
     const std::string encoded = stored.substr(std::strlen(kPrefix));
     std::string box(encoded.size(), '\0'); // base64 never decodes to more bytes
     size_t boxSize = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(box.data()), box.size(),
-                          encoded.data(), encoded.size(), nullptr, &boxSize, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL)
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(box.data()), box.size(), encoded.data(),
+                          encoded.size(), nullptr, &boxSize, nullptr, sodium_base64_VARIANT_ORIGINAL)
             != 0
         || boxSize < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return "";
@@ -214,8 +221,7 @@ std::string PasswordProtector::Unprotect(const std::string& stored)
     const size_t cipherSize = boxSize - crypto_secretbox_NONCEBYTES;
     std::string password(cipherSize - crypto_secretbox_MACBYTES, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(password.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES, cipherSize, nonce,
-                                   key.Data())
+                                   nonce + crypto_secretbox_NONCEBYTES, cipherSize, nonce, key.Data())
         != 0)
         return "";
     return password;

@@ -1,14 +1,12 @@
 #include "store/Schema.h"
 
 const ColumnDef kEntryColumns[ENTRY_COLUMN_COUNT] = {
-    {"date", "TEXT"},    {"updated", "TEXT"}, {"category", "TEXT"},
-    {"subject", "TEXT"}, {"text", "TEXT"},    {"deleted", "TEXT"},
-    {"id", "TEXT"},      {"sort", "TEXT"},    {"extra", "TEXT"},
+    {"date", "TEXT"},    {"updated", "TEXT"}, {"category", "TEXT"}, {"subject", "TEXT"}, {"text", "TEXT"},
+    {"deleted", "TEXT"}, {"id", "TEXT"},      {"sort", "TEXT"},     {"extra", "TEXT"},
 };
 
 const ColumnDef kAccountColumns[ACCOUNT_COLUMN_COUNT] = {
-    {"login", "TEXT"}, {"password", "TEXT"}, {"autologin", "TEXT"},
-    {"date", "TEXT"},  {"synch", "TEXT"},
+    {"login", "TEXT"}, {"password", "TEXT"}, {"autologin", "TEXT"}, {"date", "TEXT"}, {"synch", "TEXT"},
 };
 
 namespace {
@@ -17,7 +15,8 @@ template <size_t N>
 std::vector<std::string> NamesAndTypes(const ColumnDef (&columns)[N])
 {
     std::vector<std::string> args;
-    for (const ColumnDef& c : columns) {
+    for (const ColumnDef& c : columns)
+    {
         args.emplace_back(c.name);
         args.emplace_back(c.type);
     }
@@ -30,12 +29,16 @@ std::string FormatSql(const char* pattern, const std::vector<std::string>& args)
 {
     std::string sql;
     size_t next = 0;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's') {
+    for (const char* p = pattern; *p; ++p)
+    {
+        if (p[0] == '%' && p[1] == 's')
+        {
             if (next < args.size())
                 sql += args[next++];
             ++p;
-        } else {
+        }
+        else
+        {
             sql += *p;
         }
     }
@@ -44,9 +47,10 @@ std::string FormatSql(const char* pattern, const std::vector<std::string>& args)
 
 std::string EntriesCreateSql()
 {
-    return FormatSql("CREATE TABLE entries (%s %s, %s %s, %s %s, %s %s, %s %s, %s %s, "
-                     "%s %s UNIQUE ON CONFLICT REPLACE, %s %s, %s %s)",
-                     NamesAndTypes(kEntryColumns));
+    return FormatSql(
+        "CREATE TABLE entries (%s %s, %s %s, %s %s, %s %s, %s %s, %s %s, "
+        "%s %s UNIQUE ON CONFLICT REPLACE, %s %s, %s %s)",
+        NamesAndTypes(kEntryColumns));
 }
 
 std::string AccountCreateSql()

@@ -18,7 +18,8 @@ std::string_view TextOf(sqlite3_value* value)
 
 void ContainsFoldedSql(sqlite3_context* context, int, sqlite3_value** args)
 {
-    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL)
+    {
         sqlite3_result_int(context, 0);
         return;
     }
@@ -31,7 +32,7 @@ bool RegisterSqlFunctions(sqlite3* db)
 {
     // Direct only: not callable from triggers or views a foreign file might hold.
     return sqlite3_create_function_v2(db, kContainsFoldedFunction, 2,
-                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
-                                      nullptr, &ContainsFoldedSql, nullptr, nullptr, nullptr)
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                      &ContainsFoldedSql, nullptr, nullptr, nullptr)
            == SQLITE_OK;
 }

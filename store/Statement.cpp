@@ -16,18 +16,20 @@ bool Statement::Prepare(const std::string& sql, NotepadDb& db)
     Finalize();
     m_db = &db;
     m_failed = false;
-    if (!db.IsOpen()) {
+    if (!db.IsOpen())
+    {
         db.SetError("no notepad is open");
         return false;
     }
-    if (sqlite3_prepare_v2(db.m_db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db.m_db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+    {
         db.SetErrorFromSqlite();
         sqlite3_finalize(m_stmt); // NULL after a failure; harmless
         m_stmt = nullptr;
         return false;
     }
-    if (!m_stmt) {
+    if (!m_stmt)
+    {
         // Only whitespace or a comment: nothing to run.
         db.SetError("empty statement");
         return false;
@@ -39,9 +41,9 @@ bool Statement::Bind(int index, const std::string& value)
 {
     if (!m_stmt)
         return false;
-    if (sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT)
-        != SQLITE_OK) {
+    if (sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT)
+        != SQLITE_OK)
+    {
         m_db->SetErrorFromSqlite();
         return false;
     }
@@ -50,12 +52,14 @@ bool Statement::Bind(int index, const std::string& value)
 
 bool Statement::Step()
 {
-    if (!m_stmt) {
+    if (!m_stmt)
+    {
         m_failed = true;
         return false;
     }
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) {
+    if (rc == SQLITE_ROW)
+    {
         m_failed = false;
         return true;
     }
@@ -101,7 +105,8 @@ std::string_view Statement::ColumnView(int index) const
 
 void Statement::Finalize()
 {
-    if (m_stmt) {
+    if (m_stmt)
+    {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }

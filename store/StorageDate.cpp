@@ -15,7 +15,8 @@ std::function<std::chrono::system_clock::time_point()>& Clock()
 bool ReadDigits(const std::string& text, size_t pos, size_t count, int& value)
 {
     value = 0;
-    for (size_t i = pos; i < pos + count; ++i) {
+    for (size_t i = pos; i < pos + count; ++i)
+    {
         const char c = text[i];
         if (c < '0' || c > '9')
             return false;
@@ -48,18 +49,17 @@ long long DaysFromCivil(int year, int month, int day)
 
 std::time_t FieldsAsUtc(const std::tm& local)
 {
-    return static_cast<std::time_t>(
-        DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400
-        + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    return static_cast<std::time_t>(DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)
+                                        * 86400
+                                    + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
 bool SameLocalTime(std::time_t t, const std::tm& wanted)
 {
     std::tm local{};
-    return localtime_r(&t, &local) && local.tm_year == wanted.tm_year
-           && local.tm_mon == wanted.tm_mon && local.tm_mday == wanted.tm_mday
-           && local.tm_hour == wanted.tm_hour && local.tm_min == wanted.tm_min
-           && local.tm_sec == wanted.tm_sec;
+    return localtime_r(&t, &local) && local.tm_year == wanted.tm_year && local.tm_mon == wanted.tm_mon
+           && local.tm_mday == wanted.tm_mday && local.tm_hour == wanted.tm_hour
+           && local.tm_min == wanted.tm_min && local.tm_sec == wanted.tm_sec;
 }
 
 // The local time's UTC offset at t.
@@ -78,7 +78,8 @@ bool LocalToTime(std::tm local, std::time_t& result)
     const std::time_t asUtc = FieldsAsUtc(local);
     std::time_t guess = asUtc - UtcOffset(asUtc);
     guess = asUtc - UtcOffset(guess);
-    if (SameLocalTime(guess, local)) {
+    if (SameLocalTime(guess, local))
+    {
         result = guess;
         return true;
     }
@@ -96,7 +97,13 @@ struct DayOffset
 {
     // A day is probed when it is read a second time: a list whose notes each
     // fall on a different day should not pay for probes it never uses.
-    enum State { Empty, SeenOnce, Regular, Irregular };
+    enum State
+    {
+        Empty,
+        SeenOnce,
+        Regular,
+        Irregular
+    };
     long long day = 0;
     long offset = 0;
     State state = Empty;
@@ -118,7 +125,8 @@ DayOffsets& Offsets()
 {
     thread_local DayOffsets offsets;
     const char* tz = std::getenv("TZ");
-    if (offsets.hadTz != (tz != nullptr) || (tz && offsets.tz != tz)) {
+    if (offsets.hadTz != (tz != nullptr) || (tz && offsets.tz != tz))
+    {
         offsets.hadTz = tz != nullptr;
         offsets.tz = tz ? tz : "";
         offsets.slots.fill(DayOffset{});
@@ -136,7 +144,8 @@ DayOffset& SlotFor(DayOffsets& offsets, long long day)
 void RememberDay(DayOffsets& offsets, long long day, std::time_t t)
 {
     DayOffset& slot = SlotFor(offsets, day);
-    if (slot.state == DayOffset::Empty || slot.day != day) {
+    if (slot.state == DayOffset::Empty || slot.day != day)
+    {
         slot.day = day;
         slot.state = DayOffset::SeenOnce;
         return;
@@ -145,8 +154,8 @@ void RememberDay(DayOffsets& offsets, long long day, std::time_t t)
         return;
     const long offset = UtcOffset(t);
     const std::time_t dayStart = static_cast<std::time_t>(day * 86400 - offset);
-    const bool regular = UtcOffset(dayStart - kDayMargin) == offset
-                         && UtcOffset(dayStart + 86400 + kDayMargin) == offset;
+    const bool regular =
+        UtcOffset(dayStart - kDayMargin) == offset && UtcOffset(dayStart + 86400 + kDayMargin) == offset;
     slot.offset = offset;
     slot.state = regular ? DayOffset::Regular : DayOffset::Irregular;
 }
@@ -171,16 +180,16 @@ std::string FormatStorageDate(const StorageTime& time)
 bool ParseStorageDate(const std::string& text, StorageTime& time)
 {
     // YYYY-MM-DD HH:MM:SS
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' '
-        || text[13] != ':' || text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':'
+        || text[16] != ':')
         return false;
     int year, month, day, hour, minute, second;
-    if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month)
-        || !ReadDigits(text, 8, 2, day) || !ReadDigits(text, 11, 2, hour)
-        || !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second))
+    if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) || !ReadDigits(text, 8, 2, day)
+        || !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute)
+        || !ReadDigits(text, 17, 2, second))
         return false;
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23
-        || minute > 59 || second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59
+        || second > 59)
         return false;
 
     std::tm local{};
@@ -201,8 +210,10 @@ bool ParseStorageDate(const std::string& text, StorageTime& time)
     // The clock counts nanoseconds: about 292 years either side of 1970. A year
     // outside that (9999 is valid text) would overflow in the conversion.
     using Seconds = std::chrono::seconds;
-    constexpr auto kMax = std::chrono::duration_cast<Seconds>(std::chrono::system_clock::duration::max()).count();
-    constexpr auto kMin = std::chrono::duration_cast<Seconds>(std::chrono::system_clock::duration::min()).count();
+    constexpr auto kMax =
+        std::chrono::duration_cast<Seconds>(std::chrono::system_clock::duration::max()).count();
+    constexpr auto kMin =
+        std::chrono::duration_cast<Seconds>(std::chrono::system_clock::duration::min()).count();
     if (t >= kMax || t <= kMin)
         return false;
     if (!known)

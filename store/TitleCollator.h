@@ -1,11 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <algorithm>
-#include <cstring>
 
 struct UCollator;
 
@@ -48,7 +48,8 @@ std::vector<size_t> TitleOrder(const TitleCollator& collator, size_t count, Titl
     // All keys in one buffer: one allocation instead of one a title.
     std::string keys;
     std::vector<size_t> start(count + 1);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i)
+    {
         start[i] = keys.size();
         collator.AppendSortKey(title(i), keys);
     }

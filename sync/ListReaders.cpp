@@ -47,9 +47,12 @@ std::vector<NoteListItem> ReadNoteList(const std::string& text)
         NoteListItem item;
         if (pieces.size() <= 3)
         {
-            if (pieces.size() > 0) item.id = pieces[0];
-            if (pieces.size() > 1) item.date = pieces[1];
-            if (pieces.size() > 2) item.deleted = pieces[2];
+            if (pieces.size() > 0)
+                item.id = pieces[0];
+            if (pieces.size() > 1)
+                item.date = pieces[1];
+            if (pieces.size() > 2)
+                item.deleted = pieces[2];
         }
         else
         {

@@ -4,6 +4,7 @@
 #include "sync/WireText.h"
 
 #include "soapH.h"
+// The namespace table needs the generated declarations above it.
 #include "quorvel.nsmap"
 
 #include <algorithm>
@@ -18,8 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 const char* const kCaPath = "/etc/ssl/certs";
 
@@ -53,9 +53,7 @@ template <class Response>
 int ReceiveResponse(struct soap* soap, const char* tag, Response& out,
                     Response* (*get)(struct soap*, Response*, const char*, const char*))
 {
-    if (soap_begin_recv(soap)
-        || soap_envelope_begin_in(soap)
-        || soap_recv_header(soap)
+    if (soap_begin_recv(soap) || soap_envelope_begin_in(soap) || soap_recv_header(soap)
         || soap_body_begin_in(soap))
         return soap_closesock(soap);
     if (soap_recv_fault(soap, 1))
@@ -66,9 +64,7 @@ int ReceiveResponse(struct soap* soap, const char* tag, Response& out,
         const int rc = soap_recv_fault(soap, 0);
         return rc != SOAP_OK ? rc : SOAP_TAG_MISMATCH;
     }
-    if (soap_body_end_in(soap)
-        || soap_envelope_end_in(soap)
-        || soap_end_recv(soap))
+    if (soap_body_end_in(soap) || soap_envelope_end_in(soap) || soap_end_recv(soap))
         return soap_closesock(soap);
     return soap_closesock(soap);
 }
@@ -137,7 +133,8 @@ int ParseHeaderWithCheckedLength(struct soap* soap, const char* key, const char*
 {
     if (!key || !value)
         return g_parseHeader(soap, key, value);
-    const std::uint64_t maxBytes = soap->recv_maxlength ? soap->recv_maxlength : std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t maxBytes =
+        soap->recv_maxlength ? soap->recv_maxlength : std::numeric_limits<std::uint64_t>::max();
     if (soap_tag_cmp(key, "Content-Length") == 0 && !IsAcceptableLength(value, maxBytes))
         return soap->error = SOAP_LENGTH;
     if (!IsAcceptableFormat(key, value))
@@ -261,9 +258,7 @@ ServiceClient::MemoryTransport& ServiceClient::MemoryTransport::Of(struct soap* 
 }
 
 ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& limits)
-    : m_baseUrl(baseUrl)
-    , m_limits(limits)
-    , m_watch(std::make_unique<SocketWatch>())
+    : m_baseUrl(baseUrl), m_limits(limits), m_watch(std::make_unique<SocketWatch>())
 {
     // Text goes to and from the runtime as UTF-8 untouched; one connection
     // serves many calls where the server keeps it open.
@@ -409,8 +404,8 @@ int ServiceClient::GetVerApi(const std::string& version, std::string& result)
     return rc;
 }
 
-int ServiceClient::GetList(const std::string& login, const std::string& password,
-                           const std::string& extra, ListAnswer& answer)
+int ServiceClient::GetList(const std::string& login, const std::string& password, const std::string& extra,
+                           ListAnswer& answer)
 {
     if (const int rc = Prepare())
         return rc;
@@ -429,8 +424,8 @@ int ServiceClient::GetList(const std::string& login, const std::string& password
     return rc;
 }
 
-int ServiceClient::GetNote(const std::string& login, const std::string& password,
-                           const std::string& id, const std::string& extra, NoteAnswer& answer)
+int ServiceClient::GetNote(const std::string& login, const std::string& password, const std::string& id,
+                           const std::string& extra, NoteAnswer& answer)
 {
     if (const int rc = Prepare())
         return rc;
@@ -441,8 +436,9 @@ int ServiceClient::GetNote(const std::string& login, const std::string& password
                                     WithoutXmlControlChars(extra));
     if (rc == SOAP_OK)
         rc = ReceiveResponse(m_soap, "ns1:getNoteResponse", response, soap_get_ns1__getNoteResponse);
-    rc = CheckUtf8(Finish(rc), {&response.title, &response.content, &response.cat, &response.date,
-                                &response.extra1}, m_lastError);
+    rc = CheckUtf8(Finish(rc),
+                   {&response.title, &response.content, &response.cat, &response.date, &response.extra1},
+                   m_lastError);
     if (rc == SOAP_OK)
     {
         answer.title = response.title;
@@ -460,12 +456,11 @@ int ServiceClient::SetNote(const NoteUpload& note, std::string& extra)
         return rc;
     const std::string endpoint = m_baseUrl + "/api/set_note";
     ns1__setNoteResponse response;
-    int rc = soap_send_ns1__setNote(m_soap, endpoint.c_str(), nullptr,
-                                    WithoutXmlControlChars(note.login), WithoutXmlControlChars(note.password),
-                                    WithoutXmlControlChars(note.id), WithoutXmlControlChars(note.deleted),
-                                    WithoutXmlControlChars(note.title), WithoutXmlControlChars(note.content),
-                                    WithoutXmlControlChars(note.cat), WithoutXmlControlChars(note.date),
-                                    WithoutXmlControlChars(note.extra1));
+    int rc = soap_send_ns1__setNote(m_soap, endpoint.c_str(), nullptr, WithoutXmlControlChars(note.login),
+                                    WithoutXmlControlChars(note.password), WithoutXmlControlChars(note.id),
+                                    WithoutXmlControlChars(note.deleted), WithoutXmlControlChars(note.title),
+                                    WithoutXmlControlChars(note.content), WithoutXmlControlChars(note.cat),
+                                    WithoutXmlControlChars(note.date), WithoutXmlControlChars(note.extra1));
     if (rc == SOAP_OK)
         rc = ReceiveResponse(m_soap, "ns1:setNoteResponse", response, soap_get_ns1__setNoteResponse);
     rc = CheckUtf8(Finish(rc), {&response.extra}, m_lastError);

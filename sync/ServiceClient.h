@@ -23,10 +23,10 @@ public:
     ServiceClient& operator=(const ServiceClient&) = delete;
 
     int GetVerApi(const std::string& version, std::string& result) override;
-    int GetList(const std::string& login, const std::string& password,
-                const std::string& extra, ListAnswer& answer) override;
-    int GetNote(const std::string& login, const std::string& password,
-                const std::string& id, const std::string& extra, NoteAnswer& answer) override;
+    int GetList(const std::string& login, const std::string& password, const std::string& extra,
+                ListAnswer& answer) override;
+    int GetNote(const std::string& login, const std::string& password, const std::string& id,
+                const std::string& extra, NoteAnswer& answer) override;
     int SetNote(const NoteUpload& note, std::string& extra) override;
     std::string GetLastError() const override { return m_lastError; }
     std::string GetLastFault() const override { return m_lastFault; }

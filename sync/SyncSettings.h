@@ -19,8 +19,7 @@ class FixedSyncSettings : public SyncSettings
 public:
     explicit FixedSyncSettings(bool offline = false, int language = 1)
         : m_offline(offline), m_language(language)
-    {
-    }
+    {}
     bool WorkingOffline() const override { return m_offline; }
     void SetWorkingOffline(bool offline) override { m_offline = offline; }
     int LanguageIndex() const override { return m_language; }

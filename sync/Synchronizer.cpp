@@ -150,15 +150,14 @@ Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, SyncSettings* s
                            std::unique_ptr<WebService> service, const wxString& downloadPage)
     : m_db(db), m_ui(ui), m_settings(settings), m_pool(std::make_unique<TransferPool>(std::move(service))),
       m_downloadPage(downloadPage), m_makeId(RandomFreeId)
-{
-}
+{}
 
 Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, SyncSettings* settings,
                            ServiceFactory factory, int inFlight, const wxString& downloadPage)
-    : m_db(db), m_ui(ui), m_settings(settings), m_pool(std::make_unique<TransferPool>(std::move(factory), inFlight)),
-      m_downloadPage(downloadPage), m_makeId(RandomFreeId)
-{
-}
+    : m_db(db), m_ui(ui), m_settings(settings),
+      m_pool(std::make_unique<TransferPool>(std::move(factory), inFlight)), m_downloadPage(downloadPage),
+      m_makeId(RandomFreeId)
+{}
 
 Synchronizer::~Synchronizer() = default;
 
@@ -228,18 +227,19 @@ bool Synchronizer::Run(bool interactive)
     const std::string report = ClientReport();
     int listRc = 0;
     std::string listFault;
-    const bool listed = Transfer(
-        {[&](WebService& service) { return service.GetList(m_login, m_password, report, list); }},
-        _("Reading the list of notes..."), [&](std::size_t, int rc, const std::string& fault) {
-            listRc = rc;
-            listFault = fault;
-        });
+    const bool listed =
+        Transfer({[&](WebService& service) { return service.GetList(m_login, m_password, report, list); }},
+                 _("Reading the list of notes..."), [&](std::size_t, int rc, const std::string& fault) {
+                     listRc = rc;
+                     listFault = fault;
+                 });
     if (!listed)
         return false;
     if (listRc != 0)
     {
         NoteFault(listFault);
-        ReportFailure(interactive, WithFault(_("Error occured when synchronization."), listFault), _("Error"));
+        ReportFailure(interactive, WithFault(_("Error occured when synchronization."), listFault),
+                      _("Error"));
         return false;
     }
     // Recorded as soon as the list arrived, whatever happens to single notes.
@@ -281,9 +281,10 @@ bool Synchronizer::Run(bool interactive)
     if (m_report.failed > 0)
     {
         const wxString text = wxString::Format(
-            wxPLURAL("%s note could not be transferred; it will be tried again at the next synchronisation.",
-                     "%s notes could not be transferred; they will be tried again at the next synchronisation.",
-                     m_report.failed),
+            wxPLURAL(
+                "%s note could not be transferred; it will be tried again at the next synchronisation.",
+                "%s notes could not be transferred; they will be tried again at the next synchronisation.",
+                m_report.failed),
             Count(m_report.failed));
         ReportFailure(interactive, WithFault(text, m_report.fault), _("Synchronization"));
         return false;
@@ -340,12 +341,12 @@ bool Synchronizer::CheckVersion(bool interactive)
     std::string answer;
     int rc = 0;
     std::string fault;
-    const bool completed = Transfer(
-        {[&](WebService& service) { return service.GetVerApi(kApiVersion, answer); }},
-        _("Connecting to the server..."), [&](std::size_t, int result, const std::string& text) {
-            rc = result;
-            fault = text;
-        });
+    const bool completed =
+        Transfer({[&](WebService& service) { return service.GetVerApi(kApiVersion, answer); }},
+                 _("Connecting to the server..."), [&](std::size_t, int result, const std::string& text) {
+                     rc = result;
+                     fault = text;
+                 });
     if (!completed)
         return false;
     if (rc != 0)
@@ -380,8 +381,8 @@ bool Synchronizer::ReadLocalNotes(std::vector<Entry>& notes)
 
 std::string Synchronizer::ClientReport()
 {
-    return "today@" + StorageNowText() + "@synch@" + m_db->GetSynch() + "@lang@" +
-           std::to_string(m_settings->LanguageIndex());
+    return "today@" + StorageNowText() + "@synch@" + m_db->GetSynch() + "@lang@"
+           + std::to_string(m_settings->LanguageIndex());
 }
 
 void Synchronizer::ShowServerMessages(const std::string& keyList)
@@ -393,8 +394,8 @@ void Synchronizer::ShowServerMessages(const std::string& keyList)
     }
 }
 
-void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entry>& notes, std::vector<bool>& matched,
-                        Plan& plan, WriteBatch& writes)
+void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entry>& notes,
+                             std::vector<bool>& matched, Plan& plan, WriteBatch& writes)
 {
     // First local note per id, as a linear search from the start would find.
     std::unordered_map<std::string, std::size_t> byId;
@@ -522,7 +523,8 @@ void Synchronizer::StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Pl
                             && (local.subject != server.subject || local.text != server.text);
         if (differ)
         {
-            const std::string copy = KeepCopy(fetch.kind == Fetch::StoreKeepingLocal ? local : server, writes);
+            const std::string copy =
+                KeepCopy(fetch.kind == Fetch::StoreKeepingLocal ? local : server, writes);
             if (!copy.empty())
                 plan.copies.push_back(copy);
         }

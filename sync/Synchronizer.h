@@ -97,7 +97,7 @@ private:
     void ShowServerMessages(const std::string& keyList);
     void ReportFailure(bool interactive, const wxString& text, const wxString& caption);
     void PlanNotes(const std::string& noteList, const std::vector<Entry>& notes, std::vector<bool>& matched,
-              Plan& plan, WriteBatch& writes);
+                   Plan& plan, WriteBatch& writes);
     bool Download(Plan& plan, WriteBatch& writes);
     bool Upload(const std::vector<std::string>& ids, WriteBatch& writes);
     void StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Plan& plan, WriteBatch& writes);

@@ -10,8 +10,7 @@
 
 TransferPool::TransferPool(Factory factory, int inFlight)
     : m_factory(std::move(factory)), m_inFlight(std::max(1, inFlight))
-{
-}
+{}
 
 TransferPool::TransferPool(std::unique_ptr<WebService> service) : m_inFlight(1)
 {
@@ -95,7 +94,8 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
             stop = true;
             stoppedAt = std::chrono::steady_clock::now();
         }
-        if (stopped && !cut && std::chrono::steady_clock::now() - stoppedAt > std::chrono::milliseconds(kGraceMs))
+        if (stopped && !cut
+            && std::chrono::steady_clock::now() - stoppedAt > std::chrono::milliseconds(kGraceMs))
         {
             cut = true;
             for (WebService* service : services)

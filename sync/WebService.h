@@ -13,10 +13,10 @@ public:
     virtual ~WebService() = default;
 
     virtual int GetVerApi(const std::string& version, std::string& result) = 0;
-    virtual int GetList(const std::string& login, const std::string& password,
-                        const std::string& extra, ListAnswer& answer) = 0;
-    virtual int GetNote(const std::string& login, const std::string& password,
-                        const std::string& id, const std::string& extra, NoteAnswer& answer) = 0;
+    virtual int GetList(const std::string& login, const std::string& password, const std::string& extra,
+                        ListAnswer& answer) = 0;
+    virtual int GetNote(const std::string& login, const std::string& password, const std::string& id,
+                        const std::string& extra, NoteAnswer& answer) = 0;
     virtual int SetNote(const NoteUpload& note, std::string& extra) = 0;
 
     /// Readable reason of the last failed call ("" after a success).

@@ -29,10 +29,26 @@ bool IsUtf8(const std::string& text)
         int more = 0;
         unsigned code = 0;
         unsigned min = 0;
-        if ((c & 0xE0) == 0xC0) { more = 1; code = c & 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { more = 2; code = c & 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { more = 3; code = c & 0x07; min = 0x10000; }
-        else return false;
+        if ((c & 0xE0) == 0xC0)
+        {
+            more = 1;
+            code = c & 0x1F;
+            min = 0x80;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            more = 2;
+            code = c & 0x0F;
+            min = 0x800;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            more = 3;
+            code = c & 0x07;
+            min = 0x10000;
+        }
+        else
+            return false;
         if (end - p <= more)
             return false;
         for (int i = 1; i <= more; ++i)

@@ -11,7 +11,7 @@
 //gsoap ns1 service method-action: getNote "urn:quorvel#getNote"
 //gsoap ns1 service method-action: setNote "urn:quorvel#setNote"
 
-int ns1__getVerApi(std::string version, std::string &result);
+int ns1__getVerApi(std::string version, std::string& result);
 
 struct ns1__getListResponse
 {
@@ -19,7 +19,7 @@ struct ns1__getListResponse
     std::string extra1;
 };
 int ns1__getList(std::string login, std::string password, std::string extra,
-                 struct ns1__getListResponse &response);
+                 struct ns1__getListResponse& response);
 
 struct ns1__getNoteResponse
 {
@@ -30,8 +30,8 @@ struct ns1__getNoteResponse
     std::string extra1;
 };
 int ns1__getNote(std::string login, std::string password, std::string id, std::string extra,
-                 struct ns1__getNoteResponse &response);
+                 struct ns1__getNoteResponse& response);
 
 int ns1__setNote(std::string login, std::string password, std::string id, std::string deleted,
                  std::string title, std::string content, std::string cat, std::string date,
-                 std::string extra1, std::string &extra);
+                 std::string extra1, std::string& extra);

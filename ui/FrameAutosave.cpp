@@ -11,7 +11,7 @@
 namespace {
 std::chrono::milliseconds g_quiet = FrameAutosave::kQuietDelay;
 std::chrono::milliseconds g_longest = FrameAutosave::kLongestDelay;
-}
+} // namespace
 
 void FrameAutosave::SetDelays(std::chrono::milliseconds quiet, std::chrono::milliseconds longest)
 {

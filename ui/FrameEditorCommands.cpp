@@ -15,15 +15,21 @@
 
 void QuorvelFrame::BindEditorCommands()
 {
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        wxCommandEvent create(wxEVT_MENU, wxID_NEW);
-        create.SetEventObject(this);
-        ProcessWindowEvent(create);
-    }, ID_NEW_NOTEPAD);
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-        theConfig->SetBool(BOOL_SPELL_CHECK, event.IsChecked());
-        ApplyEditorSettings();
-    }, ID_SPELL_CHECK);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            wxCommandEvent create(wxEVT_MENU, wxID_NEW);
+            create.SetEventObject(this);
+            ProcessWindowEvent(create);
+        },
+        ID_NEW_NOTEPAD);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            theConfig->SetBool(BOOL_SPELL_CHECK, event.IsChecked());
+            ApplyEditorSettings();
+        },
+        ID_SPELL_CHECK);
     Bind(wxEVT_MENU, &QuorvelFrame::OnRecentNotepad, this, ID_RECENT_NOTEPAD_FIRST, ID_RECENT_NOTEPAD_LAST);
 }
 
@@ -67,8 +73,8 @@ void QuorvelFrame::OnRecentNotepad(wxCommandEvent& event)
     if (!wxFileExists(path))
     {
         RecentNotepads(*theConfig).Remove(path);
-        wxMessageBox(wxString::Format(_("The notepad %s no longer exists."), path), _("Error"), wxOK | wxICON_ERROR,
-                     this);
+        wxMessageBox(wxString::Format(_("The notepad %s no longer exists."), path), _("Error"),
+                     wxOK | wxICON_ERROR, this);
         // Rebuilt without the missing file.
         if (m_db.IsOpen())
             ShowNotepadMenuBar();

@@ -3,10 +3,10 @@
 
 #include "app/LanguageChooser.h"
 #include "app/ProductInfo.h"
-#include "dialogs/QuorvelAboutDialog.h"
-#include "ui/CommandIds.h"
 #include "dialogs/OpenUrl.h"
+#include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/WebAddress.h"
+#include "ui/CommandIds.h"
 
 #include <wx/intl.h>
 
@@ -45,7 +45,9 @@ void QuorvelFrame::OnWebLink(wxCommandEvent& event)
     wxString address;
     switch (event.GetId())
     {
-    case ID_CHECK_UPDATES: address = wxString::Format("%s/help/update/%u.%u.%u.%u", base, v[0], v[1], v[2], v[3]); break;
+    case ID_CHECK_UPDATES:
+        address = wxString::Format("%s/help/update/%u.%u.%u.%u", base, v[0], v[1], v[2], v[3]);
+        break;
     case ID_ONLINE_ACCOUNT: address = base; break;
     case ID_REPORT_PROBLEM: address = base + "/help/error"; break;
     case ID_ONLINE_HELP: address = base + "/help/faq"; break;

@@ -5,14 +5,14 @@
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
 #include "dialogs/SearchResultsChooser.h"
+#include "dialogs/WebAddress.h"
+#include "store/NoteIdGenerator.h"
 #include "store/StorageDate.h"
 #include "ui/CommandIds.h"
-#include "store/NoteIdGenerator.h"
 #include "ui/NoteTextFile.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/SearchMatch.h"
-#include "dialogs/WebAddress.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
@@ -31,7 +31,7 @@ void ShowFileError(const wxString& format, const wxString& path)
 {
     wxMessageBox(wxString::Format(format, path), _("Error"), wxOK | wxICON_ERROR);
 }
-}
+} // namespace
 
 void QuorvelFrame::BindNoteCommands()
 {
@@ -55,8 +55,8 @@ bool QuorvelFrame::CheckEntryLoaded()
 
 wxString QuorvelFrame::MakePrintHeader() const
 {
-    return "<center><h2>" + wxGetTranslation(kSiteAddress) + " - " + wxString::FromUTF8(m_entry.subject) +
-           "</h2><h3>" + wxString::FromUTF8(m_entry.GetDateText()) + "</h3></center>";
+    return "<center><h2>" + wxGetTranslation(kSiteAddress) + " - " + wxString::FromUTF8(m_entry.subject)
+           + "</h2><h3>" + wxString::FromUTF8(m_entry.GetDateText()) + "</h3></center>";
 }
 
 void QuorvelFrame::OnAddNote(wxCommandEvent&)
@@ -199,9 +199,7 @@ void QuorvelFrame::OnImport(wxCommandEvent&)
         if (m_panel && m_panel->GetEditor())
             m_panel->GetEditor()->ReplaceWholeText(text);
         break;
-    case NoteTextFile::Result::CannotOpen:
-        ShowFileError(_("Cannot read the file %s."), path);
-        break;
+    case NoteTextFile::Result::CannotOpen: ShowFileError(_("Cannot read the file %s."), path); break;
     case NoteTextFile::Result::NotText:
         ShowFileError(_("The file %s is neither UTF-8 nor Windows-1250 text."), path);
         break;
@@ -215,8 +213,9 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
     // The note's title is the proposed name; characters no file name may hold are replaced.
     wxString name = wxString::FromUTF8(m_entry.subject);
     name.Replace("/", "-");
-    wxFileDialog dialog(this, _("Export note"), FileDialogFolder(), name.empty() ? name : name + ".txt", "*.txt",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    wxFileDialog dialog(this, _("Export note"), FileDialogFolder(), name.empty() ? name : name + ".txt",
+                        "*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxString path = dialog.GetPath();
@@ -224,9 +223,11 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
     {
         path += ".txt";
         // The dialog asked about the name as typed, not about this one.
-        if (wxFileExists(path) &&
-            wxMessageBox(wxString::Format(_("The file %s already exists.\nDo you want to replace it?"), path),
-                         _("Export note"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        if (wxFileExists(path)
+            && wxMessageBox(
+                   wxString::Format(_("The file %s already exists.\nDo you want to replace it?"), path),
+                   _("Export note"), wxYES_NO | wxICON_QUESTION, this)
+                   != wxYES)
             return;
     }
     RememberFileDialogFolder(path);

@@ -5,16 +5,16 @@
 #include "app/ProductInfo.h"
 #include "app/QuorvelConfig.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
+#include "store/NoteIdGenerator.h"
+#include "store/NoteList.h"
 #include "store/StorageDate.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
-#include "store/NoteIdGenerator.h"
-#include "ui/NoteTextCodec.h"
 #include "ui/FindDialogLayout.h"
+#include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "store/NoteList.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -55,10 +55,13 @@ void QuorvelFrame::BindNotepadCommands()
                    int(ID_INSERT_DATE_TIME), int(ID_INSERT_LINE)})
         Bind(wxEVT_MENU, &QuorvelFrame::ForwardToEditor, this, id);
     // The editor keeps its own history: the items say whether it has a step.
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        const QuorvelTextCtrl* editor = m_panel ? m_panel->GetEditor() : nullptr;
-        event.Enable(editor && (event.GetId() == wxID_UNDO ? editor->CanUndo() : editor->CanRedo()));
-    }, wxID_UNDO, wxID_REDO);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            const QuorvelTextCtrl* editor = m_panel ? m_panel->GetEditor() : nullptr;
+            event.Enable(editor && (event.GetId() == wxID_UNDO ? editor->CanUndo() : editor->CanRedo()));
+        },
+        wxID_UNDO, wxID_REDO);
 }
 
 void QuorvelFrame::SynchronizeQuietly()
@@ -146,8 +149,9 @@ bool QuorvelFrame::StoreConflictCopy(const std::string& text)
     // to another note), so the tree shows the copy beside the original.
     const wxString copyId = wxString::FromUTF8(copy.id);
     CallAfter([this, copyId] { ListEntry(copyId, wxString::FromUTF8(m_entry.id)); });
-    SetStatusText(wxString::Format(_("The note was changed elsewhere meanwhile; your text was kept as \"%s\"."), kept),
-                  0);
+    SetStatusText(
+        wxString::Format(_("The note was changed elsewhere meanwhile; your text was kept as \"%s\"."), kept),
+        0);
     return true;
 }
 
@@ -201,7 +205,8 @@ bool QuorvelFrame::SaveEntry(bool force)
 
     Entry toStore = m_entry;
     toStore.text = text.utf8_string();
-    toStore.updated = std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
+    toStore.updated =
+        std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
     if (!m_db.SetEntry(toStore))
     {
         ReportStoreFailure();
@@ -261,14 +266,15 @@ void QuorvelFrame::ListEntry(const wxString& changedId, const wxString& selectio
     const std::string chosen = selection.utf8_string();
     int count = 0;
     // The row is selected without the notice: the note is shown just below.
-    const bool updated = m_db.IsOpen() && m_panel->GetTree()->UpdateNotes(
-                                              [&](NoteList& notes) {
-                                                  if (!m_db.RelistNote(notes, changed))
-                                                      return false;
-                                                  count = static_cast<int>(notes.Count());
-                                                  return true;
-                                              },
-                                              chosen);
+    const bool updated = m_db.IsOpen()
+                         && m_panel->GetTree()->UpdateNotes(
+                             [&](NoteList& notes) {
+                                 if (!m_db.RelistNote(notes, changed))
+                                     return false;
+                                 count = static_cast<int>(notes.Count());
+                                 return true;
+                             },
+                             chosen);
     if (!updated)
     {
         ListEntries(selection);
@@ -284,7 +290,8 @@ void QuorvelFrame::ListEntry(const wxString& changedId, const wxString& selectio
 
 void QuorvelFrame::ShowListStatus(int count)
 {
-    SetStatusText(m_entry.id.empty() ? wxString::Format(_("Number of notes: %d"), count) : NoteStatusText(), 1);
+    SetStatusText(m_entry.id.empty() ? wxString::Format(_("Number of notes: %d"), count) : NoteStatusText(),
+                  1);
 }
 
 void QuorvelFrame::ShowEntry(const wxString& id)
@@ -337,10 +344,11 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
     {
-        wxMessageBox(wxString::Format(_("The notepad %s cannot be found. It may have been moved or deleted, or "
-                                        "it is on a disk that is not connected."),
-                                      path),
-                     _("Open failed!"), wxOK | wxICON_ERROR);
+        wxMessageBox(
+            wxString::Format(_("The notepad %s cannot be found. It may have been moved or deleted, or "
+                               "it is on a disk that is not connected."),
+                             path),
+            _("Open failed!"), wxOK | wxICON_ERROR);
         return false;
     }
     // Tried aside first: a file that is no notepad leaves the current one open.
@@ -370,8 +378,8 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
 
 void QuorvelFrame::OnOpenNotepad(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Open"), FileDialogFolder(), wxEmptyString, "*.dry", wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    wxFileDialog dialog(this, _("Open"), FileDialogFolder(), wxEmptyString, "*.dry",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
     // Before the dialog, so a cancel still keeps what was typed.
     if (!SaveEntry(false))
         return;

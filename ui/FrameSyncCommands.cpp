@@ -7,13 +7,13 @@
 #include "dialogs/QuorvelAuthPanel.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelPreferencesDialog.h"
+#include "dialogs/WebAddress.h"
 #include "dialogs/wxInfoPage.h"
+#include "store/NoteIdGenerator.h"
 #include "sync/ServiceClient.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameSyncUserInterface.h"
-#include "store/NoteIdGenerator.h"
-#include "dialogs/WebAddress.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -47,11 +47,12 @@ bool QuorvelFrame::RunSynchronization(bool interactive)
         const wxString login = m_newAccount;
         m_newAccount.clear();
         if (!m_synchronizer->IsServerReachable() && !m_synchronizer->LastReport().cancelled)
-            wxMessageBox(wxString::Format(_("The server cannot be reached, so the account %s does not exist yet.\n"
-                                            "It is created by the first synchronization that reaches the "
-                                            "server."),
-                                          login),
-                         _("New Notepad"), wxOK | wxICON_WARNING | wxCENTRE, this);
+            wxMessageBox(
+                wxString::Format(_("The server cannot be reached, so the account %s does not exist yet.\n"
+                                   "It is created by the first synchronization that reaches the "
+                                   "server."),
+                                 login),
+                _("New Notepad"), wxOK | wxICON_WARNING | wxCENTRE, this);
     }
     if (m_synchronizer->LastReport().reachedEnd && m_db.IsOpen() && !IsBeingDeleted())
         SetStatusText(wxString::FromUTF8(m_db.GetSynch()), 2);
@@ -108,9 +109,11 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
     // The wizard offers the same default file every time: an existing
     // notepad is never replaced, at most opened as it is.
     const bool existing = wxFileExists(path);
-    if (existing &&
-        wxMessageBox(wxString::Format(_("The file %s already exists.\nDo you want to open it instead?"), path),
-                     _("New Notepad"), wxYES_NO | wxICON_QUESTION | wxCENTRE, this) != wxYES)
+    if (existing
+        && wxMessageBox(
+               wxString::Format(_("The file %s already exists.\nDo you want to open it instead?"), path),
+               _("New Notepad"), wxYES_NO | wxICON_QUESTION | wxCENTRE, this)
+               != wxYES)
         return;
 
     if (existing)

@@ -18,7 +18,7 @@ namespace {
 // Steps of the progress bar; the last one is never reached, so the window
 // never turns into a "Done" box waiting to be closed.
 constexpr int kRange = 1000;
-}
+} // namespace
 
 FrameSyncUserInterface::FrameSyncUserInterface(wxFrame* frame) : m_frame(frame) {}
 
@@ -73,8 +73,8 @@ void FrameSyncUserInterface::OpenAddress(const wxString& address)
 
 bool FrameSyncUserInterface::Progress(const wxString& text, int done, int total)
 {
-    const bool showWindow = m_interactive
-                            || std::chrono::steady_clock::now() - m_busySince >= kSilentProgressDelay;
+    const bool showWindow =
+        m_interactive || std::chrono::steady_clock::now() - m_busySince >= kSilentProgressDelay;
     if (!m_progress && showWindow && !m_cancelled)
     {
         m_progress = new wxProgressDialog(_("Synchronization"), text, kRange, m_frame,

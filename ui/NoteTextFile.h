@@ -15,7 +15,7 @@ public:
     {
         Ok,
         CannotOpen,
-        NotText  ///< neither UTF-8 nor Windows-1250
+        NotText ///< neither UTF-8 nor Windows-1250
     };
 
     /// Decodes file contents: UTF-8 (a leading byte-order mark dropped), else

@@ -47,7 +47,8 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
 
     Bind(wxEVT_CLOSE_WINDOW, &QuorvelFrame::OnClose, this);
     Bind(wxEVT_MENU, &QuorvelFrame::OnExit, this, wxID_EXIT);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_ALT_UP);
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) {}, ID_ALT_UP);
     Bind(wxEVT_MENU, &QuorvelFrame::OnAltArrow, this, ID_ALT_DOWN, ID_ALT_RIGHT);
     BindHelpCommands();
     CreateSynchronizer();
@@ -89,8 +90,8 @@ void QuorvelFrame::ShowSplash()
 
 void QuorvelFrame::ReopenLastNotepad()
 {
-    const wxString recent = theConfig->GetBool(BOOL_LOAD_RECENT_DB) ? theConfig->GetString(STRING_RECENT_DB)
-                                                                     : wxString();
+    const wxString recent =
+        theConfig->GetBool(BOOL_LOAD_RECENT_DB) ? theConfig->GetString(STRING_RECENT_DB) : wxString();
     if (recent.empty())
     {
         ShowEmptyMenuBar();
@@ -142,12 +143,12 @@ void QuorvelFrame::SaveShutdownState()
 void QuorvelFrame::CreateAccelerators()
 {
     const wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, 'N', ID_ADD_NOTE},   {wxACCEL_CTRL, 'P', wxID_PRINT},
-        {wxACCEL_CTRL, 'O', wxID_OPEN},     {wxACCEL_CTRL, 'S', wxID_SAVE},
-        {wxACCEL_CTRL, 'D', ID_INSERT_DATE}, {wxACCEL_CTRL, 'F', ID_SEARCH},
-        {wxACCEL_CTRL, 'Y', wxID_REDO},
-        {wxACCEL_ALT, WXK_LEFT, ID_ALT_LEFT}, {wxACCEL_ALT, WXK_RIGHT, ID_ALT_RIGHT},
-        {wxACCEL_ALT, WXK_DOWN, ID_ALT_DOWN}, {wxACCEL_ALT, WXK_UP, ID_ALT_UP},
+        {wxACCEL_CTRL, 'N', ID_ADD_NOTE},       {wxACCEL_CTRL, 'P', wxID_PRINT},
+        {wxACCEL_CTRL, 'O', wxID_OPEN},         {wxACCEL_CTRL, 'S', wxID_SAVE},
+        {wxACCEL_CTRL, 'D', ID_INSERT_DATE},    {wxACCEL_CTRL, 'F', ID_SEARCH},
+        {wxACCEL_CTRL, 'Y', wxID_REDO},         {wxACCEL_ALT, WXK_LEFT, ID_ALT_LEFT},
+        {wxACCEL_ALT, WXK_RIGHT, ID_ALT_RIGHT}, {wxACCEL_ALT, WXK_DOWN, ID_ALT_DOWN},
+        {wxACCEL_ALT, WXK_UP, ID_ALT_UP},
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(entries), entries));
 }

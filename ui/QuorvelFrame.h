@@ -8,8 +8,8 @@
 #include <wx/frame.h>
 
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 class FrameAutosave;
 class FrameSyncUserInterface;

@@ -1,12 +1,12 @@
 #include "ui/QuorvelPanel.h"
 
+#include "dialogs/OpenUrl.h"
+#include "dialogs/WebAddress.h"
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/NoteTextCodec.h"
-#include "dialogs/OpenUrl.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "dialogs/WebAddress.h"
 
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
@@ -20,22 +20,24 @@ wxFont HeaderFont()
 {
     return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Verdana");
 }
-}
+} // namespace
 
-QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                           const wxSize& size)
     : wxSplitterWindow(parent, id, pos, size, wxSP_3D | wxSP_LIVE_UPDATE, "splitter"), m_db(db)
 {
-    auto* left = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
-                             "panel");
-    auto* right = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
-                              "panel");
+    auto* left = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    auto* right = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
 
     auto* leftSizer = new wxBoxSizer(wxVERTICAL);
     auto* spacer = new wxStaticText(left, wxID_ANY, " ");
     spacer->SetFont(HeaderFont());
     leftSizer->Add(spacer, 0, wxEXPAND | wxALL, 3);
-    leftSizer->Add(new wxStaticLine(left, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"),
-                   0, wxEXPAND);
+    leftSizer->Add(
+        new wxStaticLine(left, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
+        wxEXPAND);
     m_tree = new QuorvelTreeCtrl(left, ID_TREE);
     leftSizer->Add(m_tree, 1, wxEXPAND);
     left->SetSizer(leftSizer);
@@ -56,8 +58,9 @@ QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const
     m_link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) { OpenUrl(event.GetURL()); });
     header->Add(m_link, 0);
     rightSizer->Add(header, 0, wxEXPAND | wxALL, 3);
-    rightSizer->Add(new wxStaticLine(right, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"),
-                    0, wxEXPAND);
+    rightSizer->Add(
+        new wxStaticLine(right, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
+        wxEXPAND);
     m_editor = new QuorvelTextCtrl(right, ID_EDITOR);
     rightSizer->Add(m_editor, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 1);
     right->SetSizer(rightSizer);
@@ -89,7 +92,8 @@ void QuorvelPanel::ShowCurrent(const Entry& current)
     // Typing with no current note would go nowhere: the editor takes none.
     const bool noteShown = !current.id.empty() && !current.deleted;
     m_editor->SetEditable(noteShown);
-    m_editor->SetBackgroundColour(noteShown ? wxNullColour : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    m_editor->SetBackgroundColour(noteShown ? wxNullColour
+                                            : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_editor->Refresh();
 }
 

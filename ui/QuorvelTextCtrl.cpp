@@ -7,8 +7,7 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
-const char* const QuorvelTextCtrl::kHorizontalLine =
-    "\n_______________________________________________\n\n";
+const char* const QuorvelTextCtrl::kHorizontalLine = "\n_______________________________________________\n\n";
 const char* const QuorvelTextCtrl::kDefaultFontFace = "Verdana";
 
 namespace {
@@ -19,8 +18,8 @@ bool IsWordChar(wxUniChar c)
 
 bool IsWholeWord(const wxString& text, size_t at, size_t length)
 {
-    return (at == 0 || !IsWordChar(text[at - 1])) &&
-           (at + length >= text.length() || !IsWordChar(text[at + length]));
+    return (at == 0 || !IsWordChar(text[at - 1]))
+           && (at + length >= text.length() || !IsWordChar(text[at + length]));
 }
 
 /// The dialog's choices; searches the program starts itself (and events
@@ -56,12 +55,12 @@ size_t FindMatch(const wxString& text, const wxString& what, size_t start, int f
             return wxString::npos;
     }
 }
-}
+} // namespace
 
 QuorvelTextCtrl::QuorvelTextCtrl(wxWindow* parent, wxWindowID id)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                 wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_WORDWRAP | wxBORDER_NONE,
-                 wxDefaultValidator, "text")
+                 wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_WORDWRAP | wxBORDER_NONE, wxDefaultValidator,
+                 "text")
 {
     // Automatic scrolling is the toolkit's default for multi-line fields.
     SetFont(wxFont(kDefaultFontSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -72,7 +71,8 @@ QuorvelTextCtrl::QuorvelTextCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MENU, &QuorvelTextCtrl::OnInsert, this, ID_INSERT_DATE, ID_INSERT_DATE_TIME);
     Bind(wxEVT_MENU, &QuorvelTextCtrl::OnInsert, this, ID_INSERT_LINE);
     Bind(wxEVT_MENU, &QuorvelTextCtrl::OnSelectAll, this, ID_SELECT_ALL);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleFindDialog(); }, ID_REPLACE);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ToggleFindDialog(); }, ID_REPLACE);
     Bind(wxEVT_FIND, &QuorvelTextCtrl::FindNext, this);
     Bind(wxEVT_FIND_NEXT, &QuorvelTextCtrl::FindNext, this);
     Bind(wxEVT_FIND_REPLACE, &QuorvelTextCtrl::OnReplace, this);

@@ -31,7 +31,7 @@ int SelectedImage(int image)
         return QuorvelTreeCtrl::IMAGE_PUBLIC_SELECTED;
     return image;
 }
-}
+} // namespace
 
 QuorvelTreeCtrl::QuorvelTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxVListBox(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS, "treeCtrl"),
@@ -226,8 +226,8 @@ void QuorvelTreeCtrl::ShowItemMenu(const wxPoint& point)
 void QuorvelTreeCtrl::OnChar(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    const bool findable = (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z')
-                          || key == '_';
+    const bool findable =
+        (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || key == '_';
     if (event.HasModifiers() || !findable)
     {
         event.Skip();
@@ -292,7 +292,8 @@ void QuorvelTreeCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
     const int image = GetNodeImage(static_cast<int>(n), selected);
     if (image >= 0)
     {
-        m_imageList->Draw(image, dc, x, rect.y + (rect.height - kImageSize) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
+        m_imageList->Draw(image, dc, x, rect.y + (rect.height - kImageSize) / 2,
+                          wxIMAGELIST_DRAW_TRANSPARENT);
         x += kImageSize + kGap;
     }
     const bool focused = wxWindow::FindFocus() == this;

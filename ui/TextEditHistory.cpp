@@ -19,7 +19,7 @@ bool IsDeletionOnly(const TextEdit& edit)
 {
     return edit.inserted.empty() && !edit.removed.empty();
 }
-}
+} // namespace
 
 TextEdit TextEditHistory::Difference(const wxString& before, const wxString& after)
 {
@@ -71,7 +71,7 @@ bool TextEditHistory::Continues(const TextEdit& edit, Clock::time_point when) co
         return !(hasWord && IsSpace(last.inserted.Last()) && !IsSpace(edit.inserted[0]));
     }
     if (edit.removed.length() == 1 && IsDeletionOnly(edit) && IsDeletionOnly(last))
-        return edit.pos + 1 == last.pos || edit.pos == last.pos;  // Backspace or Delete
+        return edit.pos + 1 == last.pos || edit.pos == last.pos; // Backspace or Delete
     return false;
 }
 
@@ -86,8 +86,8 @@ void TextEditHistory::Add(const TextEdit& edit, bool join, Clock::time_point whe
         // Typing and deleting runs fold into one edit, so a long run stays small.
         if (edit.removed.empty() && edit.pos == last.pos + static_cast<long>(last.inserted.length()))
             last.inserted += edit.inserted;
-        else if (last.inserted.empty() && edit.inserted.empty() &&
-                 edit.pos + static_cast<long>(edit.removed.length()) == last.pos)
+        else if (last.inserted.empty() && edit.inserted.empty()
+                 && edit.pos + static_cast<long>(edit.removed.length()) == last.pos)
         {
             last.pos = edit.pos;
             last.removed = edit.removed + last.removed;

@@ -6,7 +6,6 @@
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
 
-
 namespace {
 GtkTextView* ViewOf(wxTextCtrl* text)
 {
@@ -44,7 +43,7 @@ void OnTagAdded(GtkTextTagTable* table, GtkTextTag*, gpointer)
 }
 
 const char* const kWatched = "brindlet-watches-tags";
-}
+} // namespace
 
 namespace TextViewPlatform {
 
@@ -54,7 +53,8 @@ bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
     if (!view)
         return false;
     GspellTextView* spellView = gspell_text_view_get_from_gtk_text_view(view);
-    GspellTextBuffer* spellBuffer = gspell_text_buffer_get_from_gtk_text_buffer(gtk_text_view_get_buffer(view));
+    GspellTextBuffer* spellBuffer =
+        gspell_text_buffer_get_from_gtk_text_buffer(gtk_text_view_get_buffer(view));
     const GspellLanguage* dictionary = on ? gspell_language_lookup(language.utf8_str()) : nullptr;
     if (!dictionary)
     {
@@ -63,7 +63,7 @@ bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
     }
     GspellChecker* checker = gspell_checker_new(dictionary);
     gspell_text_buffer_set_spell_checker(spellBuffer, checker);
-    g_object_unref(checker);  // the buffer holds its own reference
+    g_object_unref(checker); // the buffer holds its own reference
     gspell_text_view_set_inline_spell_checking(spellView, TRUE);
     GtkTextTagTable* table = gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(view));
     if (!g_object_get_data(G_OBJECT(table), kWatched))

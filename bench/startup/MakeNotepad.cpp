@@ -13,19 +13,22 @@
 
 namespace {
 
-const char* const kTitleWords[] = {
-    "Spotkanie", "Zakupy", "Lista", "Plan", "Budżet", "Kraków", "wyjazd", "na", "weekend", "z", "Anną",
-    "Meeting", "notes", "Project", "review", "ideas", "for", "the", "garden", "Przepis", "ciasto",
-    "urodziny", "Tomka", "faktura", "marzec", "Q3", "report", "draft", "dentysta", "książki"};
+const char* const kTitleWords[] = {"Spotkanie", "Zakupy",  "Lista",   "Plan",     "Budżet",   "Kraków",
+                                   "wyjazd",    "na",      "weekend", "z",        "Anną",     "Meeting",
+                                   "notes",     "Project", "review",  "ideas",    "for",      "the",
+                                   "garden",    "Przepis", "ciasto",  "urodziny", "Tomka",    "faktura",
+                                   "marzec",    "Q3",      "report",  "draft",    "dentysta", "książki"};
 const char* const kTextWords[] = {
-    "the", "and", "to", "of", "a", "in", "that", "is", "for", "it", "with", "as", "was", "on", "be",
-    "i", "w", "się", "na", "nie", "do", "że", "jest", "to", "jak", "ale", "już", "tak", "żeby",
-    "spotkanie", "projekt", "termin", "budżet", "zadanie", "deadline", "customer", "feedback"};
+    "the",     "and",    "to",     "of",      "a",        "in",       "that",    "is",  "for",  "it",
+    "with",    "as",     "was",    "on",      "be",       "i",        "w",       "się", "na",   "nie",
+    "do",      "że",     "jest",   "to",      "jak",      "ale",      "już",     "tak", "żeby", "spotkanie",
+    "projekt", "termin", "budżet", "zadanie", "deadline", "customer", "feedback"};
 
 std::string Pick(std::mt19937& rng, const char* const* words, size_t count, size_t minBytes)
 {
     std::string text;
-    while (text.size() < minBytes) {
+    while (text.size() < minBytes)
+    {
         if (!text.empty())
             text += rng() % 14 == 0 ? ".\n" : " ";
         text += words[rng() % count];
@@ -37,7 +40,8 @@ std::string Pick(std::mt19937& rng, const char* const* words, size_t count, size
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 5) {
+    if (argc != 4 && argc != 5)
+    {
         std::fprintf(stderr, "usage: %s <notepad> <notes> <settings file> [language index]\n", argv[0]);
         return 2;
     }
@@ -48,7 +52,8 @@ int main(int argc, char** argv)
         return 1;
     std::mt19937 rng(2024);
     const auto now = std::chrono::system_clock::now();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         Entry e;
         e.id = std::to_string(100000000 + i);
         e.subject = Pick(rng, kTitleWords, sizeof kTitleWords / sizeof *kTitleWords, 12 + rng() % 28);

@@ -26,12 +26,15 @@ void FillFromNotepad(wxTreeCtrl* tree, const char* path)
     if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return;
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT id, subject, category, updated, deleted FROM entries "
-                           "WHERE deleted LIKE ? ORDER BY subject", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT id, subject, category, updated, deleted FROM entries "
+                       "WHERE deleted LIKE ? ORDER BY subject",
+                       -1, &stmt, nullptr);
     sqlite3_bind_text(stmt, 1, "%0%", -1, SQLITE_STATIC);
     wxWindowUpdateLocker noUpdates(tree);
     const wxTreeItemId root = tree->AddRoot("root");
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
         const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         const auto* subject = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         const auto* category = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
@@ -54,7 +57,9 @@ public:
         auto* tree = new wxTreeCtrl(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
         auto* images = new wxImageList(16, 16, true, 4);
-        for (const char* file : {"art/bullet_star.png", "art/note.png", "art/note_go.png", "art/note_go1.png"}) {
+        for (const char* file :
+             {"art/bullet_star.png", "art/note.png", "art/note_go.png", "art/note_go1.png"})
+        {
             wxBitmap bitmap(file, wxBITMAP_TYPE_PNG);
             images->Add(bitmap.IsOk() ? bitmap : wxBitmap(16, 16));
         }
@@ -62,7 +67,8 @@ public:
         auto* text = new wxTextCtrl(splitter, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                                     wxTE_MULTILINE | wxTE_WORDWRAP);
         splitter->SplitVertically(tree, text, 200);
-        const wxString sentence = wxString::FromUTF8("Zażółć gęślą jaźń, the quick brown fox jumps over the lazy dog. ");
+        const wxString sentence =
+            wxString::FromUTF8("Zażółć gęślą jaźń, the quick brown fox jumps over the lazy dog. ");
         wxString note;
         for (int i = 0; i < 34; ++i) // about 2 KB, as a note
             note += sentence;

@@ -28,7 +28,8 @@ bool TitleStarts(Display* display, Window window, const std::string& prefix)
 {
     char* name = nullptr;
     bool match = false;
-    if (XFetchName(display, window, &name) && name) {
+    if (XFetchName(display, window, &name) && name)
+    {
         match = std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
         XFree(name);
     }
@@ -59,7 +60,8 @@ Look Sample(Display* display, Window window)
     std::set<unsigned long> colours;
     unsigned long long hash = 1469598103934665603ull;
     for (int y = 0; y < attributes.height; y += 3)
-        for (int x = 0; x < attributes.width; x += 3) {
+        for (int x = 0; x < attributes.width; x += 3)
+        {
             const unsigned long pixel = XGetPixel(image, x, y);
             if (colours.size() < 2)
                 colours.insert(pixel);
@@ -85,14 +87,16 @@ long StatusKb(pid_t pid, const char* field)
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
+    if (argc < 4)
+    {
         std::fprintf(stderr, "usage: %s <title prefix> <timeout s> <program> [args...]\n", argv[0]);
         return 2;
     }
     const std::string prefix = argv[1];
     const double timeout = std::atof(argv[2]);
     Display* display = XOpenDisplay(nullptr);
-    if (!display) {
+    if (!display)
+    {
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
@@ -102,7 +106,8 @@ int main(int argc, char** argv)
 
     const auto start = Clock::now();
     const pid_t pid = fork();
-    if (pid == 0) {
+    if (pid == 0)
+    {
         execvp(argv[3], argv + 3);
         _exit(127);
     }
@@ -112,30 +117,38 @@ int main(int argc, char** argv)
     unsigned long long lastHash = 0;
     bool painted = false;
     long peakAnonKb = 0;
-    const auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
-    while (!still) {
+    const auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    while (!still)
+    {
         if (elapsedMs() > timeout * 1000)
             break;
         int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
             std::fprintf(stderr, "the program ended before its window was painted\n");
             return 1;
         }
         peakAnonKb = std::max(peakAnonKb, StatusKb(pid, "RssAnon:"));
-        while (XPending(display)) {
+        while (XPending(display))
+        {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && !target && TitleStarts(display, event.xmap.window, prefix))
                 target = event.xmap.window;
         }
-        if (target) {
+        if (target)
+        {
             const double now = elapsedMs();
             const Look look = Sample(display, target);
-            if (look.painted && (!painted || look.hash != lastHash)) {
+            if (look.painted && (!painted || look.hash != lastHash))
+            {
                 painted = true;
                 lastHash = look.hash;
                 lastChangeMs = now;
-            } else if (painted && now - lastChangeMs >= kStillMs)
+            }
+            else if (painted && now - lastChangeMs >= kStillMs)
                 still = true;
         }
         // Fine steps until the first paint; coarser ones leave the cores to the program.
@@ -148,7 +161,8 @@ int main(int argc, char** argv)
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     XCloseDisplay(display);
-    if (!still) {
+    if (!still)
+    {
         std::fprintf(stderr, "timed out\n");
         return 1;
     }

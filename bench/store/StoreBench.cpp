@@ -15,12 +15,12 @@
 
 namespace {
 
-const char* const kWords[] = {
-    "meeting", "budget",  "Anna",     "project", "zakupy",  "lista",   "spotkanie", "plan",
-    "review",  "ideas",   "książka",  "trip",    "Kraków",  "notes",   "draft",     "report",
-    "call",    "dentist", "przepis",  "ciasto",  "garden",  "weekend", "urodziny",  "Tomek",
-    "invoice", "server",  "backup",   "design",  "żółty",   "release", "faktura",   "quarter",
-    "holiday", "recipe",  "workshop", "kino",    "homework", "deadline", "feedback", "summary"};
+const char* const kWords[] = {"meeting", "budget",   "Anna",     "project",  "zakupy",  "lista",  "spotkanie",
+                              "plan",    "review",   "ideas",    "książka",  "trip",    "Kraków", "notes",
+                              "draft",   "report",   "call",     "dentist",  "przepis", "ciasto", "garden",
+                              "weekend", "urodziny", "Tomek",    "invoice",  "server",  "backup", "design",
+                              "żółty",   "release",  "faktura",  "quarter",  "holiday", "recipe", "workshop",
+                              "kino",    "homework", "deadline", "feedback", "summary"};
 constexpr size_t kWordCount = sizeof kWords / sizeof kWords[0];
 constexpr int kRareEvery = 1000; // one note in a thousand holds the rare word
 const char* const kRareWord = "platypus";
@@ -28,7 +28,8 @@ const char* const kRareWord = "platypus";
 std::string Words(std::mt19937& rng, size_t minBytes)
 {
     std::string text;
-    while (text.size() < minBytes) {
+    while (text.size() < minBytes)
+    {
         if (!text.empty())
             text += rng() % 12 == 0 ? ".\n" : " ";
         text += kWords[rng() % kWordCount];
@@ -53,8 +54,7 @@ class Datasets
 public:
     Datasets()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brindlet-bench-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "brindlet-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         m_folder = pattern;
@@ -72,7 +72,8 @@ public:
         if (!db.Open(path) || !db.CreateTables() || !db.Execute("BEGIN"))
             std::abort();
         std::mt19937 rng(42);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             Entry e;
             e.date = std::chrono::system_clock::now() - std::chrono::hours(rng() % 20000);
             e.updated = e.date;
@@ -133,7 +134,8 @@ void BM_List_Store(benchmark::State& state)
     db.Open(Data().Path(state.range(0)));
     Entry filter;
     std::vector<Entry> list;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         const int n = db.GetEntries(filter, NotepadDb::CRITERIA_DELETED, list, NotepadDb::NO_LIMIT);
         benchmark::DoNotOptimize(n);
     }
@@ -152,7 +154,8 @@ void RawList(benchmark::State& state, const char* sql)
 {
     Raw raw(Data().Path(state.range(0)));
     size_t rows = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(raw.db, sql, -1, &stmt, nullptr);
         sqlite3_bind_text(stmt, 1, "%0%", -1, SQLITE_TRANSIENT);
@@ -168,8 +171,9 @@ void RawList(benchmark::State& state, const char* sql)
 
 void BM_List_Raw(benchmark::State& state)
 {
-    RawList(state, "SELECT id, subject, category, updated, deleted FROM entries "
-                   "WHERE deleted LIKE ? ORDER BY subject");
+    RawList(state,
+            "SELECT id, subject, category, updated, deleted FROM entries "
+            "WHERE deleted LIKE ? ORDER BY subject");
 }
 
 // The raw query plus reading `updated` into a time as the store must: the
@@ -178,17 +182,21 @@ void BM_List_RawParsed(benchmark::State& state)
 {
     Raw raw(Data().Path(state.range(0)));
     size_t rows = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(raw.db, "SELECT id, subject, category, updated, deleted FROM entries "
-                                   "WHERE deleted LIKE ? ORDER BY subject", -1, &stmt, nullptr);
+        sqlite3_prepare_v2(raw.db,
+                           "SELECT id, subject, category, updated, deleted FROM entries "
+                           "WHERE deleted LIKE ? ORDER BY subject",
+                           -1, &stmt, nullptr);
         sqlite3_bind_text(stmt, 1, "%0%", -1, SQLITE_TRANSIENT);
         std::vector<std::pair<RawRow, StorageTime>> list;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+        {
             StorageTime updated;
             ParseStorageDate(Text(stmt, 3), updated);
-            list.push_back({{Text(stmt, 0), Text(stmt, 1), Text(stmt, 2), Text(stmt, 3), Text(stmt, 4)},
-                            updated});
+            list.push_back(
+                {{Text(stmt, 0), Text(stmt, 1), Text(stmt, 2), Text(stmt, 3), Text(stmt, 4)}, updated});
         }
         sqlite3_finalize(stmt);
         rows = list.size();
@@ -200,8 +208,9 @@ void BM_List_RawParsed(benchmark::State& state)
 // The same query kept off the list index: what the index saves.
 void BM_List_RawNoIndex(benchmark::State& state)
 {
-    RawList(state, "SELECT id, subject, category, updated, deleted FROM entries NOT INDEXED "
-                   "WHERE deleted LIKE ? ORDER BY subject");
+    RawList(state,
+            "SELECT id, subject, category, updated, deleted FROM entries NOT INDEXED "
+            "WHERE deleted LIKE ? ORDER BY subject");
 }
 
 // --- One note ---
@@ -212,7 +221,8 @@ void BM_Load_Store(benchmark::State& state)
     NotepadDb db;
     db.Open(Data().Path(n));
     std::mt19937 rng(7);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         Entry e;
         e.id = Id(static_cast<int>(rng() % n));
         db.GetEntry(e);
@@ -225,7 +235,8 @@ void BM_Load_Raw(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     Raw raw(Data().Path(n));
     std::mt19937 rng(7);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(raw.db, "SELECT * FROM entries WHERE id = ?", -1, &stmt, nullptr);
         const std::string id = Id(static_cast<int>(rng() % n));
@@ -250,7 +261,8 @@ void BM_Save_Store(benchmark::State& state)
     e.category = "0";
     e.subject = Title(rng);
     e.text = Words(rng, 2048);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         e.id = Id(static_cast<int>(rng() % n));
         e.updated = std::chrono::system_clock::now();
         if (!db.SetEntry(e))
@@ -266,15 +278,16 @@ void BM_Save_Raw(benchmark::State& state)
     std::mt19937 rng(9);
     const std::string subject = Title(rng);
     const std::string text = Words(rng, 2048);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(raw.db,
                            "INSERT INTO entries (date, updated, category, subject, text, "
                            "deleted, id, sort, extra) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                            -1, &stmt, nullptr);
         const std::string id = Id(static_cast<int>(rng() % n));
-        const std::string values[] = {"2024-01-01 10:00:00", "2024-01-01 10:00:00", "0", subject,
-                                      text, "0", id, "", ""};
+        const std::string values[] = {
+            "2024-01-01 10:00:00", "2024-01-01 10:00:00", "0", subject, text, "0", id, "", ""};
         for (int i = 0; i < 9; ++i)
             sqlite3_bind_text(stmt, i + 1, values[i].data(), static_cast<int>(values[i].size()),
                               SQLITE_TRANSIENT);
@@ -296,7 +309,8 @@ void BM_Search_Store(benchmark::State& state)
     NotepadDb db;
     db.Open(Data().Path(state.range(0)));
     std::vector<std::string> subjects, ids;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         int total = 0;
         const int hits = db.SearchEntries(SearchWord(state.range(1)), subjects, ids, 50, &total);
         benchmark::DoNotOptimize(hits);
@@ -309,14 +323,16 @@ void BM_Search_Raw(benchmark::State& state)
     Raw raw(Data().Path(state.range(0)));
     const std::string pattern = std::string("%") + SearchWord(state.range(1)) + "%";
     size_t hits = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(raw.db, "SELECT subject, id FROM entries WHERE text LIKE ? AND deleted = ?",
-                           -1, &stmt, nullptr);
+        sqlite3_prepare_v2(raw.db, "SELECT subject, id FROM entries WHERE text LIKE ? AND deleted = ?", -1,
+                           &stmt, nullptr);
         sqlite3_bind_text(stmt, 1, pattern.data(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, "0", 1, SQLITE_TRANSIENT);
         std::vector<std::string> subjects, ids;
-        while (ids.size() < 50 && sqlite3_step(stmt) == SQLITE_ROW) {
+        while (ids.size() < 50 && sqlite3_step(stmt) == SQLITE_ROW)
+        {
             subjects.push_back(Text(stmt, 0));
             ids.push_back(Text(stmt, 1));
         }

@@ -8,15 +8,15 @@
 // closes every connection after its answer; "keep-alive" puts a front end
 // on the link that keeps the client's connection open and opens a new one
 // to the server per request, as a web server in front of a service does.
-#include "bench/Median.h"
-#include "tests/support/LocalSyncServer.h"
-#include "sync/ServiceClient.h"
-#include "tests/support/TempDir.h"
-#include "store/NotepadDb.h"
-#include "sync/SyncUserInterface.h"
 #include "app/QuorvelConfig.h"
+#include "bench/Median.h"
+#include "store/NotepadDb.h"
+#include "sync/ServiceClient.h"
 #include "sync/SyncSettings.h"
+#include "sync/SyncUserInterface.h"
 #include "sync/Synchronizer.h"
+#include "tests/support/LocalSyncServer.h"
+#include "tests/support/TempDir.h"
 
 #include <wx/init.h>
 
@@ -205,7 +205,8 @@ private:
                 if (end != std::string::npos && need == std::string::npos)
                 {
                     const std::size_t at = pending.find("Content-Length: ");
-                    need = end + 4 + (at == std::string::npos || at > end ? 0 : std::stoul(pending.substr(at + 16)));
+                    need = end + 4
+                           + (at == std::string::npos || at > end ? 0 : std::stoul(pending.substr(at + 16)));
                 }
             }
             const std::string request = pending.substr(0, need);
@@ -256,14 +257,16 @@ double FirstRun(const std::string& path, const std::string& url, int inFlight, i
 {
     NotepadDb db;
     NewNotepad(db, path);
-    Synchronizer sync(&db, &ui, &online, [url] { return std::make_unique<ServiceClient>(url); }, inFlight, "");
+    Synchronizer sync(
+        &db, &ui, &online, [url] { return std::make_unique<ServiceClient>(url); }, inFlight, "");
     const auto t0 = Clock::now();
     const bool ok = sync.Synchronize(false);
     const double seconds = Seconds(Clock::now() - t0);
     std::vector<Entry> got;
     if (!ok || db.GetEntries(Entry(), 0, got, NotepadDb::NO_LIMIT) != notes)
     {
-        std::fprintf(stderr, "run with %d in flight: %s, %zu notes\n", inFlight, ok ? "ok" : "failed", got.size());
+        std::fprintf(stderr, "run with %d in flight: %s, %zu notes\n", inFlight, ok ? "ok" : "failed",
+                     got.size());
         return -1;
     }
     return seconds;
@@ -306,7 +309,8 @@ int main(int argc, char** argv)
         }
         seed.Execute("COMMIT");
         const std::string url = server.BaseUrl();
-        Synchronizer up(&seed, &ui, &online, [url] { return std::make_unique<ServiceClient>(url); }, 4, "");
+        Synchronizer up(
+            &seed, &ui, &online, [url] { return std::make_unique<ServiceClient>(url); }, 4, "");
         if (!up.Synchronize(false))
         {
             std::fprintf(stderr, "seeding the server failed\n");
@@ -319,7 +323,8 @@ int main(int argc, char** argv)
         proxy = std::make_unique<DelayProxy>(server.Port(), delayMs, keepAlive);
     const std::string url = proxy ? proxy->BaseUrl() : server.BaseUrl();
     // As many transfers in flight as the program uses by default.
-    const int inFlight = QuorvelConfig(dir.File("user.conf"), dir.File("global.conf")).GetInt(INT_SYNC_TRANSFERS);
+    const int inFlight =
+        QuorvelConfig(dir.File("user.conf"), dir.File("global.conf")).GetInt(INT_SYNC_TRANSFERS);
 
     std::vector<double> brindlet, floor;
     for (int run = 0; run < runs; ++run)
@@ -331,12 +336,14 @@ int main(int argc, char** argv)
         brindlet.push_back(fast);
         floor.push_back(slow);
     }
-    std::printf("| first run, %d notes, %s (%d runs) | %d in flight | one after another (floor) | speed-up | aim |\n",
-                notes,
-                delayMs > 0 ? ("link +" + std::to_string(delayMs) + " ms each way, "
-                               + (keepAlive ? "keep-alive front end" : "server closes connections")).c_str()
-                            : "loopback",
-                runs, inFlight);
+    std::printf(
+        "| first run, %d notes, %s (%d runs) | %d in flight | one after another (floor) | speed-up | aim |\n",
+        notes,
+        delayMs > 0 ? ("link +" + std::to_string(delayMs) + " ms each way, "
+                       + (keepAlive ? "keep-alive front end" : "server closes connections"))
+                          .c_str()
+                    : "loopback",
+        runs, inFlight);
     std::printf("|---|---:|---:|---:|---|\n");
     const double real = Median(brindlet);
     std::printf("| downloading | %.2f s | %.2f s | %.2fx | %s |\n", real, Median(floor), Median(floor) / real,

@@ -3,13 +3,13 @@
 // new loopback connection, plus the same number of SQLite writes of the same
 // notes. Prints one Markdown table of medians and ratios.
 #include "bench/Median.h"
-#include "tests/support/LocalSyncServer.h"
-#include "sync/ServiceClient.h"
-#include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"
-#include "sync/SyncUserInterface.h"
+#include "sync/ServiceClient.h"
 #include "sync/SyncSettings.h"
+#include "sync/SyncUserInterface.h"
 #include "sync/Synchronizer.h"
+#include "tests/support/LocalSyncServer.h"
+#include "tests/support/TempDir.h"
 
 #include <sqlite3.h>
 #include <wx/init.h>
@@ -106,20 +106,23 @@ public:
 private:
     void Serve()
     {
-        while (!m_stop) {
+        while (!m_stop)
+        {
             const int client = ::accept(m_listener, nullptr, nullptr);
             if (client < 0)
                 continue;
             std::string request;
             char buffer[8192];
             size_t need = std::string::npos;
-            while (true) {
+            while (true)
+            {
                 const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
                 if (n <= 0)
                     break;
                 request.append(buffer, static_cast<size_t>(n));
                 const size_t end = request.find("\r\n\r\n");
-                if (need == std::string::npos && end != std::string::npos) {
+                if (need == std::string::npos && end != std::string::npos)
+                {
                     const size_t at = request.find("Content-Length: ");
                     const size_t body = at == std::string::npos ? 0 : std::stoul(request.substr(at + 16));
                     need = end + 4 + body;
@@ -128,9 +131,10 @@ private:
                     break;
             }
             const std::string body(m_replyBytes.load(), 'x');
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
-                                      "Content-Length: " + std::to_string(body.size())
-                                      + "\r\nConnection: close\r\n\r\n" + body;
+            const std::string reply =
+                "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
+                "Content-Length: "
+                + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
             ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
             ::close(client);
         }
@@ -150,17 +154,19 @@ bool Post(int port, const std::string& body)
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+    {
         ::close(fd);
         return false;
     }
-    const std::string request = "POST /api/x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n"
-                                "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n"
-                                + body;
+    const std::string request =
+        "POST /api/x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n"
+        "Content-Length: "
+        + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     char buffer[8192];
-    while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-    }
+    while (::recv(fd, buffer, sizeof buffer, 0) > 0)
+    {}
     ::close(fd);
     return true;
 }
@@ -172,18 +178,28 @@ void SqliteWrites(const std::string& path, int n)
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE entries (date TEXT, updated TEXT, category TEXT, subject TEXT, text TEXT, "
-                     "deleted TEXT, id TEXT UNIQUE ON CONFLICT REPLACE, sort TEXT, extra TEXT)",
+    sqlite3_exec(db,
+                 "CREATE TABLE entries (date TEXT, updated TEXT, category TEXT, subject TEXT, text TEXT, "
+                 "deleted TEXT, id TEXT UNIQUE ON CONFLICT REPLACE, sort TEXT, extra TEXT)",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE INDEX entries_list ON entries (subject, id, category, updated, deleted)",
                  nullptr, nullptr, nullptr);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO entries VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &stmt, nullptr);
-        const std::string values[] = {"2024-01-01 10:00:00", "2024-01-01 10:00:00", "0", NoteTitle(i),
-                                      NoteText(i), "0", NoteId(0, i), "", ""};
+        const std::string values[] = {"2024-01-01 10:00:00",
+                                      "2024-01-01 10:00:00",
+                                      "0",
+                                      NoteTitle(i),
+                                      NoteText(i),
+                                      "0",
+                                      NoteId(0, i),
+                                      "",
+                                      ""};
         for (int c = 0; c < 9; ++c)
-            sqlite3_bind_text(stmt, c + 1, values[c].data(), static_cast<int>(values[c].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, c + 1, values[c].data(), static_cast<int>(values[c].size()),
+                              SQLITE_TRANSIENT);
         sqlite3_step(stmt);
         sqlite3_finalize(stmt);
     }
@@ -194,7 +210,9 @@ void SqliteWrites(const std::string& path, int n)
 class TimedService : public WebService
 {
 public:
-    TimedService(std::unique_ptr<WebService> inner, double& seconds) : m_inner(std::move(inner)), m_seconds(seconds) {}
+    TimedService(std::unique_ptr<WebService> inner, double& seconds)
+        : m_inner(std::move(inner)), m_seconds(seconds)
+    {}
 
     int GetVerApi(const std::string& version, std::string& result) override
     {
@@ -257,7 +275,8 @@ int main(int argc, char** argv)
     LocalSyncServer::Options options;
     options.accounts = {{kLogin, kPassword}};
     LocalSyncServer server(options);
-    if (!server.IsRunning()) {
+    if (!server.IsRunning())
+    {
         std::fprintf(stderr, "local sync server: %s\n", server.ErrorText().c_str());
         return 1;
     }
@@ -274,7 +293,8 @@ int main(int argc, char** argv)
         NotepadDb seed;
         NewNotepad(seed, dir.File("seed.dry"));
         seed.Execute("BEGIN");
-        for (int i = 0; i < notes; ++i) {
+        for (int i = 0; i < notes; ++i)
+        {
             Entry e;
             e.id = NoteId(0, i);
             e.subject = NoteTitle(i);
@@ -286,14 +306,16 @@ int main(int argc, char** argv)
         }
         seed.Execute("COMMIT");
         Synchronizer up(&seed, &ui, &online, MakeClient(server.BaseUrl()), "");
-        if (!up.Synchronize(false)) {
+        if (!up.Synchronize(false))
+        {
             std::fprintf(stderr, "seeding the server failed\n");
             return 1;
         }
     }
 
     std::vector<double> down, downFloor, upload, uploadFloor, calls, callsFloor, downService, upService;
-    for (int run = 1; run <= runs; ++run) {
+    for (int run = 1; run <= runs; ++run)
+    {
         // First run of a new notepad: everything comes down.
         {
             NotepadDb db;
@@ -305,8 +327,10 @@ int main(int argc, char** argv)
             down.push_back(Seconds(Clock::now() - t0));
             downService.push_back(g_serviceSeconds);
             std::vector<Entry> got;
-            if (!ok || db.GetEntries(Entry(), 0, got, NotepadDb::NO_LIMIT) != notes) {
-                std::fprintf(stderr, "download run %d: %s, %zu notes\n", run, ok ? "ok" : "failed", got.size());
+            if (!ok || db.GetEntries(Entry(), 0, got, NotepadDb::NO_LIMIT) != notes)
+            {
+                std::fprintf(stderr, "download run %d: %s, %zu notes\n", run, ok ? "ok" : "failed",
+                             got.size());
                 return 1;
             }
         }
@@ -325,7 +349,8 @@ int main(int argc, char** argv)
         {
             ServiceClient client(server.BaseUrl());
             const auto t0 = Clock::now();
-            for (int i = 0; i < notes; ++i) {
+            for (int i = 0; i < notes; ++i)
+            {
                 NoteAnswer answer;
                 if (client.GetNote(kLogin, kPassword, NoteId(0, i), "", answer) != 0)
                     return 1;
@@ -346,7 +371,8 @@ int main(int argc, char** argv)
             if (!db.Open(dir.File("up.dry")) || !db.CreateTables() || !db.SetAccount(login, kPassword, true))
                 return 1;
             db.Execute("BEGIN");
-            for (int i = 0; i < notes; ++i) {
+            for (int i = 0; i < notes; ++i)
+            {
                 Entry e;
                 e.id = NoteId(run, i);
                 e.subject = NoteTitle(i);
@@ -363,7 +389,8 @@ int main(int argc, char** argv)
             const bool ok = sync.Synchronize(false);
             upload.push_back(Seconds(Clock::now() - t0));
             upService.push_back(g_serviceSeconds);
-            if (!ok) {
+            if (!ok)
+            {
                 std::fprintf(stderr, "upload run %d failed\n", run);
                 return 1;
             }
@@ -380,18 +407,26 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("| synchronisation (%d notes, %d runs) | Brindlet | floor | ratio | aim <= 1.5x |\n", notes, runs);
+    std::printf("| synchronisation (%d notes, %d runs) | Brindlet | floor | ratio | aim <= 1.5x |\n", notes,
+                runs);
     std::printf("|---|---:|---:|---:|---|\n");
-    const struct { const char* name; double real, floor; } rows[] = {
+    const struct
+    {
+        const char* name;
+        double real, floor;
+    } rows[] = {
         {"first run, downloading", Median(down), Median(downFloor)},
         {"run uploading", Median(upload), Median(uploadFloor)},
         {"getNote calls alone (no SQLite on either side of the floor)", Median(calls), Median(callsFloor)},
     };
-    for (const auto& row : rows) {
+    for (const auto& row : rows)
+    {
         const double ratio = row.real / row.floor;
         const bool diagnostic = row.name[0] == 'g';
         std::printf("| %s | %.2f s | %.2f s | %.2f | %s |\n", row.name, row.real, row.floor, ratio,
-                    diagnostic ? "(no aim: where the time goes)" : ratio <= 1.5 ? "met" : "MISSED");
+                    diagnostic     ? "(no aim: where the time goes)"
+                    : ratio <= 1.5 ? "met"
+                                   : "MISSED");
     }
     std::printf("\nOf the runs, waiting for the service: downloading %.2f s, uploading %.2f s (medians).\n",
                 Median(downService), Median(upService));

@@ -7,15 +7,15 @@
 // is timed; the table gives calls per second over the run and the 99th
 // percentile call time, next to one client alone in the same run.
 // Loopback only: the servers listen on 127.0.0.1, PostgreSQL on a Unix socket.
+#include "store/NotepadDb.h"
+#include "sync/ServiceClient.h"
+#include "sync/SyncSettings.h"
+#include "sync/SyncUserInterface.h"
+#include "sync/Synchronizer.h"
 #include "tests/support/LocalSyncServer.h"
+#include "tests/support/TempDir.h"
 #include "tools/syncd/PasswordHasher.h"
 #include "tools/syncd/ServerStore.h"
-#include "sync/ServiceClient.h"
-#include "tests/support/TempDir.h"
-#include "store/NotepadDb.h"
-#include "sync/SyncUserInterface.h"
-#include "sync/SyncSettings.h"
-#include "sync/Synchronizer.h"
 
 #include <libpq-fe.h>
 #include <sodium.h>
@@ -37,8 +37,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 /// Benchmarks always run on-line.
 FixedSyncSettings online;
@@ -61,11 +60,7 @@ public:
 class TimedService : public WebService
 {
 public:
-    TimedService(const std::string& baseUrl, std::vector<double>& times)
-        : m_inner(baseUrl)
-        , m_times(times)
-    {
-    }
+    TimedService(const std::string& baseUrl, std::vector<double>& times) : m_inner(baseUrl), m_times(times) {}
     int GetVerApi(const std::string& version, std::string& result) override
     {
         return Time([&] { return m_inner.GetVerApi(version, result); });
@@ -207,7 +202,8 @@ int RunClient(int client, const std::string& upUrl, const std::string& downUrl, 
     }
 
     std::ofstream out(timesFile, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(times.data()), static_cast<std::streamsize>(times.size() * sizeof(double)));
+    out.write(reinterpret_cast<const char*>(times.data()),
+              static_cast<std::streamsize>(times.size() * sizeof(double)));
     out.close();
 
     // Converged: the same notes, nothing lost, nothing changed. A call that
@@ -235,8 +231,9 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
         {
-            const std::string start = "POST /api/set_note HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n"
-                                      "Content-Length: 1048576\r\n\r\n<?xml vers";
+            const std::string start =
+                "POST /api/set_note HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n"
+                "Content-Length: 1048576\r\n\r\n<?xml vers";
             ::send(m_fd, start.data(), start.size(), MSG_NOSIGNAL);
         }
     }
@@ -331,7 +328,7 @@ Outcome RunClients(int n, const std::vector<std::string>& urls, const std::strin
         outcome.failure = "all (" + std::to_string(late) + " on their next run)";
     if (!outcome.ok)
         outcome.failure = std::to_string(n - readyCount) + " not ready, " + std::to_string(failures)
-            + " failed (last exit " + std::to_string(lastCode) + ")";
+                          + " failed (last exit " + std::to_string(lastCode) + ")";
     return outcome;
 }
 
@@ -401,7 +398,8 @@ int main(int argc, char** argv)
         char out[crypto_pwhash_STRBYTES];
         const std::string password = Password(c);
         if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
-                              crypto_pwhash_MEMLIMIT_MIN) != 0)
+                              crypto_pwhash_MEMLIMIT_MIN)
+            != 0)
             return 1;
         hashes.push_back(out);
     }
@@ -433,7 +431,8 @@ int main(int argc, char** argv)
         if (n >= 50)
             scenarios.push_back({"postgresql", 2, n, false});
 
-    std::printf("| store | servers | clients | calls | calls/s | p50 ms | p99 ms | p99 vs 1 client | converged |\n");
+    std::printf(
+        "| store | servers | clients | calls | calls/s | p50 ms | p99 ms | p99 vs 1 client | converged |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---|\n");
     double aloneP99 = 0;
     int index = 0;
@@ -479,13 +478,16 @@ int main(int argc, char** argv)
         Outcome o = RunClients(s.clients, urls, clientDir);
         if (s.clients == 1)
             aloneP99 = o.p99;
-        std::printf("| %s | %d | %d%s | %zu | %.0f | %.1f | %.1f | %.1fx | %s |\n", s.store.c_str(), s.servers,
-                    s.clients, s.stalled ? " + 1 stalled" : "", o.calls, o.calls / o.seconds, o.p50, o.p99,
-                    aloneP99 > 0 ? o.p99 / aloneP99 : 0.0, o.failure.empty() ? "all" : o.failure.c_str());
+        std::printf("| %s | %d | %d%s | %zu | %.0f | %.1f | %.1f | %.1fx | %s |\n", s.store.c_str(),
+                    s.servers, s.clients, s.stalled ? " + 1 stalled" : "", o.calls, o.calls / o.seconds,
+                    o.p50, o.p99, aloneP99 > 0 ? o.p99 / aloneP99 : 0.0,
+                    o.failure.empty() ? "all" : o.failure.c_str());
         std::fflush(stdout);
     }
-    std::printf("\nOne full password check (Argon2id, interactive cost) on this machine: %.0f ms; "
-                "the server runs at most one per core at a time.\n", fullCheckMs);
+    std::printf(
+        "\nOne full password check (Argon2id, interactive cost) on this machine: %.0f ms; "
+        "the server runs at most one per core at a time.\n",
+        fullCheckMs);
     if (pgUp)
         std::system((script + " stop " + pgDir).c_str());
     return 0;

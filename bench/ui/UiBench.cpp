@@ -2,8 +2,8 @@
 // start-up with the notepad reopened, renaming a note through its properties
 // dialog (the list puts the one row right), a full relisting, and selecting.
 // Run under xvfb-run; prints the median of a few rounds in milliseconds.
-#include "bench/Median.h"
 #include "app/QuorvelApp.h"
+#include "bench/Median.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/NoteList.h"
 #include "store/NotepadDb.h"
@@ -48,7 +48,8 @@ private:
 std::string Range(const std::vector<double>& times)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f ms (%.1f-%.1f)", Median(times), *std::min_element(times.begin(), times.end()),
+    std::snprintf(text, sizeof text, "%.1f ms (%.1f-%.1f)", Median(times),
+                  *std::min_element(times.begin(), times.end()),
                   *std::max_element(times.begin(), times.end()));
     return text;
 }
@@ -76,7 +77,7 @@ std::string MakeNotepad(const std::string& folder, int count)
     db.Execute("COMMIT");
     return path;
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
     char folderTemplate[] = "/tmp/brindlet-ui-bench-XXXXXX";
     const std::string folder = mkdtemp(folderTemplate);
     const std::string path = MakeNotepad(folder, count);
-    std::ofstream(folder + "/Brindlet.conf") << "RecentDb=" << path << "\nSplash=0\nFirstRun=0\nLastId=id0000500\n";
+    std::ofstream(folder + "/Brindlet.conf")
+        << "RecentDb=" << path << "\nSplash=0\nFirstRun=0\nLastId=id0000500\n";
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
 
     // The count is ours; the toolkit sees no arguments.
@@ -156,11 +158,12 @@ int main(int argc, char** argv)
     tree->FillTree(Entry(), std::move(notes));
     const double fillMs = watch.Time();
     std::printf("notes %d: listing %.0f ms, tree fill %.0f ms\n", count, queryMs, fillMs);
-    std::printf("notes %d: start-up with reopen %.0f ms; rename through properties (save included) %s, "
-                "relist of one renamed note %s (its row alone %s), full relist %s, select %s; "
-                "medians of 7 (range)\n",
-                count, startMs, Range(rename).c_str(), Range(relistOne).c_str(), Range(rowOnly).c_str(),
-                Range(relist).c_str(), Range(select).c_str());
+    std::printf(
+        "notes %d: start-up with reopen %.0f ms; rename through properties (save included) %s, "
+        "relist of one renamed note %s (its row alone %s), full relist %s, select %s; "
+        "medians of 7 (range)\n",
+        count, startMs, Range(rename).c_str(), Range(relistOne).c_str(), Range(rowOnly).c_str(),
+        Range(relist).c_str(), Range(select).c_str());
     frame->Close(true);
     wxYield();
     app.OnExit();

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <csignal>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -36,8 +36,8 @@ Outcome RunWithoutDisplay(const TempDir& dir, const std::string& args)
 {
     const std::string out = dir.File("out.txt");
     const std::string err = dir.File("err.txt");
-    const std::string command = "env -u DISPLAY XDG_CONFIG_HOME='" + dir.File("config") + "' timeout 20 '" +
-                                BRINDLET_EXECUTABLE + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    const std::string command = "env -u DISPLAY XDG_CONFIG_HOME='" + dir.File("config") + "' timeout 20 '"
+                                + BRINDLET_EXECUTABLE + "' " + args + " >'" + out + "' 2>'" + err + "'";
     Outcome run;
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -46,7 +46,7 @@ Outcome RunWithoutDisplay(const TempDir& dir, const std::string& args)
     return run;
 }
 
-}
+} // namespace
 
 TEST(CommandLineProgramTest, HelpVersionAndMistakesAreAnsweredOnTheTerminal)
 {
@@ -86,8 +86,8 @@ TEST(CommandLineProgramTest, AFileGivenIsOpenedAfterTheStartUp)
     ASSERT_TRUE(program.Started());
 
     // The title names the notepad once it is open.
-    const std::string window =
-        Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Brindlet - .*notes\\.dry$' | head -n 1");
+    const std::string window = Shell(
+        "timeout 30 xdotool search --sync --onlyvisible --name '^Brindlet - .*notes\\.dry$' | head -n 1");
     EXPECT_FALSE(window.empty()) << "no main window showing the notepad";
     program.End(SIGTERM);
 

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -25,8 +25,9 @@ TEST(KilledProgramTest, TextTypedBeforeAKillIsInTheNotepad)
     const std::string configHome = dir.File("config");
     ASSERT_EQ(::mkdir(configHome.c_str(), 0700), 0) << std::strerror(errno);
     ASSERT_TRUE(WriteFileBytes(configHome + "/Brindlet.conf",
-                               "RecentDb=" + path + "\nLastId=id-k\nSplash=0\nFirstRun=0\n"
-                               "WindowPosition=0 0 800 600\nServiceUrl=http://127.0.0.1:9\n"));
+                               "RecentDb=" + path
+                                   + "\nLastId=id-k\nSplash=0\nFirstRun=0\n"
+                                     "WindowPosition=0 0 800 600\nServiceUrl=http://127.0.0.1:9\n"));
 
     ChildProgram program(BRINDLET_EXECUTABLE, {}, configHome);
     ASSERT_TRUE(program.Started());

@@ -16,7 +16,7 @@ std::string UserFile()
 {
     return IsolatedEnvironment::Home() + "/.config/Brindlet.conf";
 }
-}
+} // namespace
 
 TEST(QuorvelConfig, ReadingEverySettingCreatesNothing)
 {
@@ -29,8 +29,8 @@ TEST(QuorvelConfig, ReadingEverySettingCreatesNothing)
         for (int i = 0; i < STRING_SETTING_COUNT; ++i)
             config.GetString(static_cast<StringSetting>(i));
     }
-    EXPECT_EQ(ReadFileBytes(UserFile()).find('='), std::string::npos)
-        << "reading must not create keys:\n" << ReadFileBytes(UserFile());
+    EXPECT_EQ(ReadFileBytes(UserFile()).find('='), std::string::npos) << "reading must not create keys:\n"
+                                                                      << ReadFileBytes(UserFile());
 }
 
 TEST(QuorvelConfig, SetReachesTheUserFileAtOnce)

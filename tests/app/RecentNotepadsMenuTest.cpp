@@ -26,7 +26,7 @@ protected:
     TempDir m_one;
     TempDir m_two;
 };
-}
+} // namespace
 
 TEST_F(RecentNotepadsMenuTest, OpenedNotepadsAreListedAndOpenedFromTheMenuMissingOnesDropped)
 {
@@ -39,7 +39,8 @@ TEST_F(RecentNotepadsMenuTest, OpenedNotepadsAreListedAndOpenedFromTheMenuMissin
         });
     });
     StartWith(first, "id-1");
-    EXPECT_EQ(RecentLabels(), (std::vector<wxString>{"1 " + wxString::FromUTF8(first), "2 " + wxString::FromUTF8(second)}));
+    EXPECT_EQ(RecentLabels(),
+              (std::vector<wxString>{"1 " + wxString::FromUTF8(first), "2 " + wxString::FromUTF8(second)}));
 
     Command(ID_RECENT_NOTEPAD_FIRST + 1);
     EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + wxString::FromUTF8(second));
@@ -63,8 +64,8 @@ TEST_F(RecentNotepadsMenuTest, NoMenuItemCarriesAStockShortcutItDoesNotShow)
             // The toolkit adds its own shortcut to a stock id whose label gives none.
             if (item->IsSeparator() || item->IsSubMenu() || !wxIsStockID(item->GetId()))
                 continue;
-            EXPECT_TRUE(item->GetAccel() || !wxGetStockAccelerator(item->GetId()).IsOk() ||
-                        item->GetId() == wxID_CLOSE || item->GetId() == wxID_EXIT)
+            EXPECT_TRUE(item->GetAccel() || !wxGetStockAccelerator(item->GetId()).IsOk()
+                        || item->GetId() == wxID_CLOSE || item->GetId() == wxID_EXIT)
                 << item->GetItemLabelText();
         }
     EXPECT_NE(bar->FindItem(ID_NEW_NOTEPAD), nullptr);

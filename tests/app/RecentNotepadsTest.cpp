@@ -1,11 +1,11 @@
 // The recent notepads kept in the settings.
-#include "tests/support/TempDir.h"
-#include "app/QuorvelConfig.h"
 #include "app/RecentNotepads.h"
+#include "app/QuorvelConfig.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <wx/fileconf.h>
 #include <wx/ffile.h>
+#include <wx/fileconf.h>
 
 namespace {
 wxString MakeFile(const TempDir& dir, const std::string& name)
@@ -14,7 +14,7 @@ wxString MakeFile(const TempDir& dir, const std::string& name)
     wxFFile(path, "w").Write("x");
     return path;
 }
-}
+} // namespace
 
 TEST(RecentNotepadsTest, NewestFirstAtMostFiveEachOnceAndKeptInTheSettings)
 {

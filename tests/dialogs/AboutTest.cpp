@@ -4,12 +4,12 @@
 #include "tests/support/GuiTestSupport.h"
 
 #include "app/ProductInfo.h"
-#include "dialogs/QuorvelAboutDialog.h"
-#include "ui/CommandIds.h"
 #include "dialogs/OpenUrl.h"
-#include "ui/QuorvelFrame.h"
+#include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelHTMLWindow.h"
 #include "dialogs/WebAddress.h"
+#include "ui/CommandIds.h"
+#include "ui/QuorvelFrame.h"
 
 #include <wx/button.h>
 #include <wx/html/htmlcell.h>
@@ -47,7 +47,7 @@ protected:
 
 const wxString kSite = kSiteAddress;
 const wxString kMail = wxString("mailto:") + product::kContact;
-}
+} // namespace
 
 TEST_F(AboutTest, AboutCommandShowsVersionAuthorAndLinks)
 {

@@ -1,17 +1,17 @@
 // The login panel and dialog, the first-run wizard and the preferences
 // dialog on their own, driven as a user would.
-#include "tests/support/GuiTestSupport.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/WizardDriver.h"
 #include "app/QuorvelConfig.h"
 #include "dialogs/QuorvelAuthDialog.h"
 #include "dialogs/QuorvelAuthPanel.h"
 #include "dialogs/QuorvelAuthWizard.h"
+#include "dialogs/QuorvelHTMLWindow.h"
 #include "dialogs/QuorvelPreferencesDialog.h"
 #include "dialogs/QuorvelPreferencesPanel.h"
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
-#include "dialogs/QuorvelHTMLWindow.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -218,7 +218,8 @@ TEST(AuthWizard, AccountModesNeedLoginAndPasswordBeforeTheFile)
                           ExpectMessage("Please, fill login and password.", "Error"));
 
             FillLogin(w, "ala", "kot123");
-            wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD), ExpectMessage("Please chosse a file.", "Error"));
+            wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD),
+                          ExpectMessage("Please chosse a file.", "Error"));
             EXPECT_EQ(w->GetCurrentPage(), w->GetChoosePage());
 
             // A path typed by hand is taken as it is, extension or not.

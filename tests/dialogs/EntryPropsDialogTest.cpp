@@ -1,6 +1,6 @@
 // The note properties dialog in both modes.
-#include "tests/support/GuiTestSupport.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -20,7 +20,8 @@ DialogRun Show(Entry& entry, bool existing, std::function<int(QuorvelEntryPropsD
 {
     DialogRun run{};
     QuorvelEntryPropsDialog dialog(nullptr, entry, existing);
-    wxTEST_DIALOG(run.result = dialog.ShowModal(), ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
+    wxTEST_DIALOG(run.result = dialog.ShowModal(),
+                  ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
                       run.caption = d->GetTitle();
                       run.initialTitle = d->GetTitleField()->GetValue();
                       run.initiallyPrivate = d->GetPrivateBox()->GetValue();
@@ -43,7 +44,7 @@ int PressOk(QuorvelEntryPropsDialog*)
 {
     return wxID_OK;
 }
-}
+} // namespace
 
 TEST(EntryPropsDialogTest, ExistingModeStartsFromTheNote)
 {

@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
+namespace {
 
 const char* const kUntouched = "\x01untouched";
 
@@ -63,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     default:
     {
-        NoteUpload note{"login", "password", "id1", "0", "Tytuł", "Zażółć gęślą jaźń", "0",
-                        "2009-03-14 17:05:09", ""};
+        NoteUpload note{
+            "login", "password", "id1", "0", "Tytuł", "Zażółć gęślą jaźń", "0", "2009-03-14 17:05:09", ""};
         std::string extra = kUntouched;
         const int rc = client.SetNote(note, extra);
         CheckOutputs(rc, {&extra});

@@ -14,8 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
+namespace {
 
 struct Server
 {
@@ -48,7 +47,8 @@ struct Server
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Server s;
-    const std::string reply = s.server.ServeFromMemory(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string reply =
+        s.server.ServeFromMemory(std::string(reinterpret_cast<const char*>(data), size));
     // Whatever the request, no secret of the account leaves the server.
     if (reply.find(s.passwordHash) != std::string::npos || reply.find("kot1") != std::string::npos)
         std::abort();

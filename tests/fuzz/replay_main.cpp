@@ -18,7 +18,7 @@ void RunFile(const std::filesystem::path& path)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -61,12 +61,13 @@ std::vector<std::string> Placeholders(const std::string& text)
 {
     static const std::regex conversion(R"(%[-+ #0]*[0-9]*(\.[0-9]+)?(hh|h|ll|l|z)?[diouxXeEfgGcsp%])");
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion); it != std::sregex_iterator();
+         ++it)
         if (it->str() != "%%")
             found.push_back(it->str());
     return found;
 }
-}
+} // namespace
 
 TEST(PolishCatalog, EveryProgramTextHasAUsableTranslation)
 {
@@ -160,7 +161,8 @@ TEST(PoCatalogReader, ReadsTheFormsTheCatalogUses)
         "#: a.cpp:1\nmsgid \"Open\\tCtrl-O\"\nmsgstr \"Otw\xC3\xB3rz\\tCtrl-O\"\n\n"
         "#, fuzzy, c-format\nmsgid \"%d notes\"\nmsgstr \"%d notatek\"\n\n"
         "msgctxt \"menu\"\nmsgid \"Edit\"\nmsgstr \"\"\n\"Edycja\"\n\n"
-        "msgid \"one note\"\nmsgid_plural \"%d notes\"\nmsgstr[0] \"notatka\"\nmsgstr[1] \"\"\nmsgstr[2] \"notatek\"\n\n"
+        "msgid \"one note\"\nmsgid_plural \"%d notes\"\nmsgstr[0] \"notatka\"\nmsgstr[1] \"\"\nmsgstr[2] "
+        "\"notatek\"\n\n"
         "#~ msgid \"Gone\"\n#~ msgstr \"Nie ma\"\n";
     std::vector<PoEntry> entries;
     std::string error;

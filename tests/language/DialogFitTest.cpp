@@ -6,7 +6,6 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 
-#include "tests/support/TempDir.h"
 #include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelAuthDialog.h"
 #include "dialogs/QuorvelAuthWizard.h"
@@ -15,6 +14,7 @@
 #include "dialogs/QuorvelSearchDialog.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
+#include "tests/support/TempDir.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -47,7 +47,8 @@ const int kCaptionAllowance = 110;
 
 wxString LabelOf(wxWindow* control)
 {
-    return control->GetLabel().empty() ? wxString(control->GetClassInfo()->GetClassName()) : control->GetLabel();
+    return control->GetLabel().empty() ? wxString(control->GetClassInfo()->GetClassName())
+                                       : control->GetLabel();
 }
 
 bool IsLabelled(wxWindow* window)
@@ -79,8 +80,8 @@ void CollectCuts(wxWindow* dialog, wxWindow* window, std::vector<std::string>& c
             const wxRect rect = RectInDialog(dialog, child);
             const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
             if (size.x < best.x || size.y < best.y)
-                cuts.push_back(wxString::Format("\"%s\" is %dx%d, needs %dx%d", LabelOf(child), size.x, size.y,
-                                                best.x, best.y)
+                cuts.push_back(wxString::Format("\"%s\" is %dx%d, needs %dx%d", LabelOf(child), size.x,
+                                                size.y, best.x, best.y)
                                    .utf8_string());
             if (!client.Contains(rect))
                 cuts.push_back(wxString::Format("\"%s\" at (%d,%d %dx%d) is outside the client area %dx%d",
@@ -125,14 +126,15 @@ void ExpectNothingCut(wxWindow* dialog, const std::string& name)
         int caption = 0;
         dialog->GetTextExtent(top->GetTitle(), &caption, nullptr, nullptr, nullptr, &bold);
         if (dialog->GetSize().x < caption + kCaptionAllowance)
-            cuts.push_back(wxString::Format("caption \"%s\" needs %d px, the window is %d px", top->GetTitle(),
-                                            caption + kCaptionAllowance, dialog->GetSize().x)
+            cuts.push_back(wxString::Format("caption \"%s\" needs %d px, the window is %d px",
+                                            top->GetTitle(), caption + kCaptionAllowance, dialog->GetSize().x)
                                .utf8_string());
     }
     std::string all;
     for (const std::string& cut : cuts)
         all += "\n  " + cut;
-    EXPECT_TRUE(cuts.empty()) << name << " (" << wxTranslations::Get()->GetBestTranslation("brindlet") << "):" << all;
+    EXPECT_TRUE(cuts.empty()) << name << " (" << wxTranslations::Get()->GetBestTranslation("brindlet")
+                              << "):" << all;
 
     if (const char* dir = std::getenv("BRINDLET_SHOT_DIR"))
     {
@@ -192,7 +194,8 @@ TEST_P(DialogFitTest, EveryDialogShowsItsTextsWhole)
                       ExpectNothingCut(dialog, "about");
                       return static_cast<int>(wxID_OK);
                   }));
-    wxTEST_DIALOG(Command(ID_ACCOUNT_SETTINGS), ExpectDialog<QuorvelAuthDialog>([](QuorvelAuthDialog* dialog) {
+    wxTEST_DIALOG(Command(ID_ACCOUNT_SETTINGS),
+                  ExpectDialog<QuorvelAuthDialog>([](QuorvelAuthDialog* dialog) {
                       ExpectNothingCut(dialog, "login");
                       return static_cast<int>(wxID_CANCEL);
                   }));
@@ -206,7 +209,8 @@ TEST_P(DialogFitTest, EveryDialogShowsItsTextsWhole)
                       ExpectNothingCut(dialog, "properties");
                       return static_cast<int>(wxID_CANCEL);
                   }));
-    wxTEST_DIALOG(Command(ID_ADD_NOTE), ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* dialog) {
+    wxTEST_DIALOG(Command(ID_ADD_NOTE),
+                  ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* dialog) {
                       ExpectNothingCut(dialog, "add-note");
                       return static_cast<int>(wxID_CANCEL);
                   }));
@@ -219,8 +223,7 @@ TEST_P(DialogFitTest, EveryDialogShowsItsTextsWhole)
                   }));
     // A search with more than 50 hits: the search dialog, then the chooser
     // with its longer prompt.
-    wxTEST_DIALOG(Command(ID_SEARCH),
-                  ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog* dialog) {
+    wxTEST_DIALOG(Command(ID_SEARCH), ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog* dialog) {
                       ExpectNothingCut(dialog, "search");
                       dialog->SetValue(wxString::FromUTF8("gęślą"));
                       return static_cast<int>(wxID_OK);
@@ -280,7 +283,8 @@ TEST_P(DialogFitTest, StatusFieldsShowTheirTextsWholeAtTheDefaultSize)
     // Too long for all fields at once: the answer the user just asked for
     // comes first.
     const wxString longText = "a sentence too long for every field at once";
-    wxTEST_DIALOG(Command(ID_SEARCH), ExpectDialog<QuorvelSearchDialog>([&longText](QuorvelSearchDialog* dialog) {
+    wxTEST_DIALOG(Command(ID_SEARCH),
+                  ExpectDialog<QuorvelSearchDialog>([&longText](QuorvelSearchDialog* dialog) {
                       dialog->SetValue(longText);
                       return static_cast<int>(wxID_OK);
                   }));
@@ -313,7 +317,8 @@ TEST_P(DialogFitTest, MessageBoxesAreWideEnoughForTheirCaptions)
 
         gtk_widget_show(box);
         // The size GTK gives the box arrives with a later event.
-        for (int i = 0; i < 100 && gtk_widget_get_allocated_width(box) < captionWidth + kCaptionAllowance; ++i)
+        for (int i = 0; i < 100 && gtk_widget_get_allocated_width(box) < captionWidth + kCaptionAllowance;
+             ++i)
         {
             wxMilliSleep(10);
             YieldForEvents();
@@ -324,7 +329,8 @@ TEST_P(DialogFitTest, MessageBoxesAreWideEnoughForTheirCaptions)
             wxMilliSleep(300);
             YieldForEvents(5);
             wxExecute(wxString::Format("import -window root %s/%s-box-%s.png", dir,
-                                       GetParam() == kPolish ? "pl" : "en", wxString(caption).BeforeFirst(' ')),
+                                       GetParam() == kPolish ? "pl" : "en",
+                                       wxString(caption).BeforeFirst(' ')),
                       wxEXEC_SYNC);
         }
         gtk_widget_destroy(box);

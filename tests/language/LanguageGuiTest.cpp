@@ -4,12 +4,12 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 
-#include "tests/support/TempDir.h"
-#include "tests/support/TreeDriver.h"
 #include "app/QuorvelApp.h"
 #include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
 #include "store/NotepadDb.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TreeDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -17,8 +17,8 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/button.h>
-#include <wx/fdrepdlg.h>
 #include <wx/choicdlg.h>
+#include <wx/fdrepdlg.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -192,7 +192,7 @@ bool HasLabel(wxWindow* window, const wxString& label)
     const std::vector<wxString> labels = LabelsOf(window);
     return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
-}
+} // namespace
 
 TEST_F(LanguageTest, PolishAtStartTranslatesMenusAndMessagesWithoutASystemLocale)
 {
@@ -288,7 +288,8 @@ TEST_F(LanguageTest, AskAtStartShowsTheChooserBeforeTheMainWindow)
     wxTEST_DIALOG(Start(), ExpectDialog<wxSingleChoiceDialog>([&asked](wxSingleChoiceDialog* dialog) {
                       asked = true;
                       for (wxWindow* window : wxTopLevelWindows)
-                          EXPECT_EQ(dynamic_cast<QuorvelFrame*>(window), nullptr) << "main window already exists";
+                          EXPECT_EQ(dynamic_cast<QuorvelFrame*>(window), nullptr)
+                              << "main window already exists";
                       EXPECT_EQ(dialog->GetParent(), nullptr);
                       EXPECT_EQ(dialog->GetTitle(), "Language");
                       bool message = false;
@@ -301,8 +302,8 @@ TEST_F(LanguageTest, AskAtStartShowsTheChooserBeforeTheMainWindow)
                               list = box;
                       }
                       EXPECT_TRUE(message);
-                      EXPECT_TRUE(list && list->GetCount() == 2 && list->GetString(0) == "Polski" &&
-                                  list->GetString(1) == "English");
+                      EXPECT_TRUE(list && list->GetCount() == 2 && list->GetString(0) == "Polski"
+                                  && list->GetString(1) == "English");
                       dialog->SetSelection(kPolish);
                       return static_cast<int>(wxID_OK);
                   }));
@@ -411,9 +412,11 @@ TEST_F(LanguageTest, LanguageDialogPreselectsTheLanguageInUse)
 TEST_F(LanguageTest, NotesAreListedInTheAlphabeticalOrderOfTheInterfaceLanguage)
 {
     StartOnNotepad(kPolish, {"Zażółć", "Ćwiczenia", "Cyrk", "apple", "Łódź", "Lupa"});
-    EXPECT_EQ(TreeTitles(), (std::vector<std::string>{"apple", "Cyrk", "Ćwiczenia", "Lupa", "Łódź", "Zażółć"}));
+    EXPECT_EQ(TreeTitles(),
+              (std::vector<std::string>{"apple", "Cyrk", "Ćwiczenia", "Lupa", "Łódź", "Zażółć"}));
 
     // Switching the language lists the notes again in the new order.
     wxTEST_DIALOG(Command(ID_LANGUAGE), AnswerChooser(kEnglish));
-    EXPECT_EQ(TreeTitles(), (std::vector<std::string>{"apple", "Ćwiczenia", "Cyrk", "Łódź", "Lupa", "Zażółć"}));
+    EXPECT_EQ(TreeTitles(),
+              (std::vector<std::string>{"apple", "Ćwiczenia", "Cyrk", "Łódź", "Lupa", "Zażółć"}));
 }

@@ -47,7 +47,7 @@ bool StartsWith(const std::string& s, const char* prefix)
 {
     return s.rfind(prefix, 0) == 0;
 }
-}
+} // namespace
 
 bool ReadPoCatalog(const std::string& text, std::vector<PoEntry>& entries, std::string& error)
 {

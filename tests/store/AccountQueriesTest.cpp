@@ -55,7 +55,8 @@ TEST_F(AccountQueriesTest, SetAccountRoundTrips)
         {"łódź", "zażółć gęślą jaźń 🔑 100%", true},
         {"user", "", false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.login);
         ASSERT_TRUE(m_db.SetAccount(c.login, c.password, c.autologin)) << m_db.GetErrorMessage();
         EXPECT_EQ(m_db.GetLogin(), c.login);
@@ -75,19 +76,20 @@ TEST_F(AccountQueriesTest, SetAccountRoundTrips)
 
 TEST_F(AccountQueriesTest, SetAccountCollapsesSeveralRowsToOne)
 {
-    RawExec(m_path, "INSERT INTO account VALUES ('a', 'pa', '1', NULL, 'x');"
-                    "INSERT INTO account VALUES ('b', 'pb', '0', NULL, 'y');");
+    RawExec(m_path,
+            "INSERT INTO account VALUES ('a', 'pa', '1', NULL, 'x');"
+            "INSERT INTO account VALUES ('b', 'pb', '0', NULL, 'y');");
     ASSERT_TRUE(m_db.SetAccount("c", "pc", false));
     EXPECT_EQ(RawQuery(m_path, "SELECT login FROM account"), (Rows{{"c"}}));
 }
 
 TEST_F(AccountQueriesTest, AutoLoginOnlyForExactlyOne)
 {
-    for (const char* value : {"1", "0", "", "true", "01", " 1", "<NULL>"}) {
+    for (const char* value : {"1", "0", "", "true", "01", " 1", "<NULL>"})
+    {
         SCOPED_TRACE(value);
         RawExec(m_path, "DELETE FROM account");
-        const std::string literal = value == std::string("<NULL>") ? "NULL"
-                                                                    : "'" + std::string(value) + "'";
+        const std::string literal = value == std::string("<NULL>") ? "NULL" : "'" + std::string(value) + "'";
         RawExec(m_path, "INSERT INTO account (login, autologin) VALUES ('u', " + literal + ")");
         EXPECT_EQ(m_db.IsAutoLogin(), value == std::string("1"));
     }
@@ -151,7 +153,8 @@ TEST_F(AccountQueriesTest, DamagedProtectedPasswordReadsEmpty)
         std::string(PasswordProtector::kPrefix) + "AAAA",
         stored.substr(0, stored.size() - 2) + (stored[stored.size() - 2] == 'A' ? "B=" : "A="),
     };
-    for (const std::string& value : damaged) {
+    for (const std::string& value : damaged)
+    {
         SCOPED_TRACE(value);
         RawExec(m_path, "UPDATE account SET password = '" + value + "'");
         EXPECT_EQ(m_db.GetPassword(), "");

@@ -22,11 +22,15 @@ TEST(CaseFoldTest, FoldsLettersOfEveryAlphabet)
         {"ÄÖÜ äöü", "äöü äöü"},
         {"ΟΔΟΣ οδος ΆΈ", "οδοσ οδοσ άέ"}, // final sigma folds to σ
         {"ПРИВЕТ", "привет"},
-        {"ﬁ", "fi"},         // a ligature outside the two-byte table
+        {"ﬁ", "fi"},          // a ligature outside the two-byte table
         {"日本語", "日本語"}, // no case: unchanged
-        {"a\xff" "B\xc3", "a\xff" "b\xc3"}, // bytes that are not UTF-8 stay
+        {"a\xff"
+         "B\xc3",
+         "a\xff"
+         "b\xc3"}, // bytes that are not UTF-8 stay
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FoldCase(c.text), c.folded);
     }
@@ -57,12 +61,18 @@ TEST(CaseFoldTest, AsciiNeedlesMatchAsTheFullFoldingDoes)
         {"Spotkanie w KRAKOWIE, potem PLATYPUS", "platypus", true},
         {"Kraków żółty PLATY\xc5\xbcPUS", "platypus", false}, // "ż" splits the word
         {"Die Straße", "strasse", true},                      // ß folds to "ss"
-        {"Die Stra\xc3\x9f" "e", "stras", true},
-        {"\xc5\xbf" "even", "seven", true},                     // long s
-        {"20 \xe2\x84\xaa" "elvin", "kelvin", true},            // Kelvin sign
-        {"\xef\xac\x81le", "file", true},                    // "ﬁ" ligature
-        {"\xc4\xb0stanbul", "i", true},                       // İ folds to i and a dot
-        {"\xc4\xb0stanbul", "istanbul", false},               // ... so "i̇stanbul"
+        {"Die Stra\xc3\x9f"
+         "e",
+         "stras", true},
+        {"\xc5\xbf"
+         "even",
+         "seven", true}, // long s
+        {"20 \xe2\x84\xaa"
+         "elvin",
+         "kelvin", true},                       // Kelvin sign
+        {"\xef\xac\x81le", "file", true},       // "ﬁ" ligature
+        {"\xc4\xb0stanbul", "i", true},         // İ folds to i and a dot
+        {"\xc4\xb0stanbul", "istanbul", false}, // ... so "i̇stanbul"
         {"ΟΔΟΣ and ODOS", "odos", true},
         {"ΟΔΟΣ only", "odos", false},
         {"bad \xff\xfe bytes TAIL", "tail", true},
@@ -70,7 +80,8 @@ TEST(CaseFoldTest, AsciiNeedlesMatchAsTheFullFoldingDoes)
         {"WXYZ", "wxyz", true},
         {"xyz", "wxyz", false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         const std::string needle = FoldCase(c.needle);
         EXPECT_EQ(ContainsFolded(c.text, needle), c.found);
@@ -83,9 +94,12 @@ TEST(CaseFoldTest, NeedleIsFoundAtEveryPlaceOfALongText)
 {
     // The search looks at sixteen places at a time: the needle at each offset,
     // across a step's edge and in the tail after the last whole step.
-    for (const char* needle : {"NeedLe", "ŻaNeTą", "ab"}) {
-        for (size_t before = 0; before < 40; ++before) {
-            for (size_t after : {size_t(0), size_t(1), size_t(15), size_t(17)}) {
+    for (const char* needle : {"NeedLe", "ŻaNeTą", "ab"})
+    {
+        for (size_t before = 0; before < 40; ++before)
+        {
+            for (size_t after : {size_t(0), size_t(1), size_t(15), size_t(17)})
+            {
                 const std::string text = std::string(before, 'x') + needle + std::string(after, 'y');
                 SCOPED_TRACE(text);
                 EXPECT_TRUE(ContainsFolded(text, FoldCase(needle)));
@@ -116,11 +130,13 @@ TEST(CaseFoldTest, FindFoldedGivesTheMatchInWholeCharactersOfTheOriginal)
         {"abc", "", true, ""},
         {"abc", "x", false, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         size_t begin = 99, end = 99;
         ASSERT_EQ(FindFolded(c.text, FoldCase(c.needle), begin, end), c.found);
-        if (c.found) {
+        if (c.found)
+        {
             EXPECT_EQ(std::string(c.text).substr(begin, end - begin), c.match);
         }
     }

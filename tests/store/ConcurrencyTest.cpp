@@ -26,18 +26,18 @@ private:
     void Run(const std::string& path, const char* begin, std::chrono::milliseconds hold)
     {
         sqlite3* db = nullptr;
-        const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK
-                        && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
-                        && sqlite3_exec(db, "UPDATE entries SET sort = 'held'", nullptr, nullptr,
-                                        nullptr)
-                               == SQLITE_OK;
+        const bool ok =
+            sqlite3_open(path.c_str(), &db) == SQLITE_OK
+            && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_exec(db, "UPDATE entries SET sort = 'held'", nullptr, nullptr, nullptr) == SQLITE_OK;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_locked = ok;
             m_failed = !ok;
         }
         m_cv.notify_all();
-        if (ok) {
+        if (ok)
+        {
             std::this_thread::sleep_for(hold);
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }

@@ -1,9 +1,9 @@
 // Notepad files damaged on disk: flipped bytes, cut short, empty, a folder in
 // the file's place. Each must give a failure result with a reason, never a
 // crash, a hang or a silently short list.
+#include "store/NotepadDb.h"
 #include "tests/support/RobustnessSupport.h"
 #include "tests/support/TempDir.h"
-#include "store/NotepadDb.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ int UseNotepad(NotepadDb& db)
 {
     int failures = 0;
     auto check = [&](bool ok, const char* what) {
-        if (!ok) {
+        if (!ok)
+        {
             ++failures;
             EXPECT_FALSE(db.GetErrorMessage().empty()) << what << " failed without a reason";
         }
@@ -30,7 +31,8 @@ int UseNotepad(NotepadDb& db)
     std::vector<Entry> list;
     const int listed = db.GetEntries(Entry(), NotepadDb::CRITERIA_DELETED, list, NotepadDb::NO_LIMIT);
     check(listed >= 0, "GetEntries");
-    if (listed >= 0) {
+    if (listed >= 0)
+    {
         EXPECT_EQ(static_cast<size_t>(listed), list.size());
     }
     Entry one;
@@ -67,7 +69,8 @@ protected:
 
 TEST_F(DamagedNotepad, HeaderOrSchemaPageDamagedIsRefusedAtOpen)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         size_t offset;
         size_t length;
@@ -77,7 +80,8 @@ TEST_F(DamagedNotepad, HeaderOrSchemaPageDamagedIsRefusedAtOpen)
         {"schema page b-tree header", 100, 12},
         {"schema page cells", 4096 - 600, 600},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         std::string bytes = m_bytes;
         for (size_t i = c.offset; i < c.offset + c.length; ++i)
@@ -99,9 +103,11 @@ TEST_F(DamagedNotepad, FlippedBytesInRandomPagesNeverCrash)
     std::mt19937 rng(seed);
     const size_t pages = m_bytes.size() / 4096;
     int noticed = 0;
-    for (int trial = 0; trial < 40; ++trial) {
+    for (int trial = 0; trial < 40; ++trial)
+    {
         std::string bytes = m_bytes;
-        for (int p = 0; p < 3; ++p) {
+        for (int p = 0; p < 3; ++p)
+        {
             const size_t page = 1 + rng() % (pages - 1); // page 1 is the case above
             for (int b = 0; b < 24; ++b)
                 bytes[page * 4096 + rng() % 4096] ^= static_cast<char>(1 + rng() % 255);
@@ -118,7 +124,8 @@ TEST_F(DamagedNotepad, FlippedBytesInRandomPagesNeverCrash)
 
 TEST_F(DamagedNotepad, TruncatedFileIsRefusedAtOpen)
 {
-    for (const size_t keep : {size_t{4096} * 3, m_bytes.size() / 2, m_bytes.size() - 4096}) {
+    for (const size_t keep : {size_t{4096} * 3, m_bytes.size() / 2, m_bytes.size() - 4096})
+    {
         SCOPED_TRACE("kept " + std::to_string(keep) + " bytes");
         const std::string bytes = m_bytes.substr(0, keep);
         ASSERT_TRUE(WriteFileBytes(m_path, bytes));
@@ -142,7 +149,8 @@ TEST_F(DamagedNotepad, EmptyFileOpensAsNoNotepadAndEveryNoteOperationFails)
     // Opened as an existing notepad, as the program opens one, it is refused.
     NotepadDb existing;
     EXPECT_FALSE(existing.OpenExisting(m_path));
-    EXPECT_NE(existing.GetErrorMessage().find("no such table"), std::string::npos) << existing.GetErrorMessage();
+    EXPECT_NE(existing.GetErrorMessage().find("no such table"), std::string::npos)
+        << existing.GetErrorMessage();
 }
 
 TEST_F(DamagedNotepad, FolderNamedLikeANotepadIsRefused)
@@ -163,8 +171,9 @@ TEST_F(DamagedNotepad, TimesBeyondTheClocksRangeReadAsInvalid)
     // nanoseconds and cannot hold them, so they must read as no time at all.
     NotepadDb db;
     ASSERT_TRUE(db.Open(m_path));
-    for (const char* text : {"9999-12-31 23:59:59", "0001-01-01 00:00:00", "2300-01-01 00:00:00",
-                             "1600-06-01 12:00:00"}) {
+    for (const char* text :
+         {"9999-12-31 23:59:59", "0001-01-01 00:00:00", "2300-01-01 00:00:00", "1600-06-01 12:00:00"})
+    {
         SCOPED_TRACE(text);
         StorageTime time;
         EXPECT_FALSE(ParseStorageDate(text, time));
@@ -172,7 +181,8 @@ TEST_F(DamagedNotepad, TimesBeyondTheClocksRangeReadAsInvalid)
         Entry note = MakeNote(7, "far");
         note.updated.reset();
         ASSERT_TRUE(db.SetEntry(note));
-        ASSERT_TRUE(db.Execute(std::string("UPDATE entries SET updated = '") + text + "' WHERE id = 'note-7'"));
+        ASSERT_TRUE(
+            db.Execute(std::string("UPDATE entries SET updated = '") + text + "' WHERE id = 'note-7'"));
         Entry read;
         read.id = note.id;
         ASSERT_TRUE(db.GetEntry(read));

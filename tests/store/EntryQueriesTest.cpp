@@ -30,14 +30,15 @@ TEST_F(EntryQueriesTest, SetEntryWritesColumnsInOrder)
     e.deleted = true;
     ASSERT_TRUE(m_db.SetEntry(e)) << m_db.GetErrorMessage();
     EXPECT_EQ(RawQuery(m_path, "SELECT * FROM entries"),
-              (Rows{{"2009-03-14 17:05:09", "2010-01-02 03:04:05", "1", "Subject", "body", "1",
-                     "id-1", "s-id-1", "x-id-1"}}));
+              (Rows{{"2009-03-14 17:05:09", "2010-01-02 03:04:05", "1", "Subject", "body", "1", "id-1",
+                     "s-id-1", "x-id-1"}}));
 }
 
 TEST_F(EntryQueriesTest, GetEntryReadsWholeRowByPosition)
 {
-    RawExec(m_path, "INSERT INTO entries VALUES ('2001-02-03 04:05:06', '2002-03-04 05:06:07', "
-                    "'0', 'S', 'T', '0', 'the-id', 'srt', 'ext')");
+    RawExec(m_path,
+            "INSERT INTO entries VALUES ('2001-02-03 04:05:06', '2002-03-04 05:06:07', "
+            "'0', 'S', 'T', '0', 'the-id', 'srt', 'ext')");
     Entry e;
     e.id = "the-id";
     ASSERT_TRUE(m_db.GetEntry(e));
@@ -55,18 +56,15 @@ TEST_F(EntryQueriesTest, GetEntryReadsWholeRowByPosition)
 TEST_F(EntryQueriesTest, AwkwardTextRoundTripsByteForByte)
 {
     const std::string samples[] = {
-        "Zażółć gęślą jaźń — ZAŻÓŁĆ GĘŚLĄ JAŹŃ",
-        "it's",
-        "two '' apostrophes and \"quotes\"",
-        "100% sure_of it; DROP TABLE entries; --",
-        "emoji 📝🐈‍⬛ and 𝄞",
-        "tabs\tand\r\nnew lines\n",
-        std::string("nul\0inside", 10),
-        "\xff\xfe not UTF-8 at all \xc3",
+        "Zażółć gęślą jaźń — ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "it's",
+        "two '' apostrophes and \"quotes\"",     "100% sure_of it; DROP TABLE entries; --",
+        "emoji 📝🐈‍⬛ and 𝄞",         "tabs\tand\r\nnew lines\n",
+        std::string("nul\0inside", 10),          "\xff\xfe not UTF-8 at all \xc3",
         std::string(100000, 'x') + "ą",
     };
     int n = 0;
-    for (const std::string& s : samples) {
+    for (const std::string& s : samples)
+    {
         SCOPED_TRACE(n);
         Entry e = MakeEntry(s + std::to_string(n++), s, s);
         e.category = s;
@@ -144,7 +142,8 @@ TEST_F(EntryQueriesTest, GetEntriesFiltersByDeletedFlagAndOrdersBySubject)
     EXPECT_EQ(list[1].category, "1");
     EXPECT_FALSE(list[1].updated.has_value()); // unparsable: stays invalid
     EXPECT_EQ(list[2].GetUpdatedText(), "2009-01-01 00:00:00");
-    for (const Entry& e : list) {
+    for (const Entry& e : list)
+    {
         EXPECT_FALSE(e.deleted);
         EXPECT_EQ(e.text, "");
         EXPECT_FALSE(e.date.has_value());
@@ -163,7 +162,8 @@ TEST_F(EntryQueriesTest, GetEntriesFiltersByDeletedFlagAndOrdersBySubject)
 TEST_F(EntryQueriesTest, GetEntriesHonoursMaxAndCanListEverything)
 {
     ASSERT_TRUE(m_db.Execute("BEGIN"));
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 150; ++i)
+    {
         char subject[16];
         std::snprintf(subject, sizeof subject, "note %03d", 149 - i);
         ASSERT_TRUE(m_db.SetEntry(MakeEntry("id" + std::to_string(i), subject)));
@@ -240,8 +240,8 @@ TEST_F(EntryQueriesTest, SearchIgnoresDeletedNotesAndHonoursMax)
     EXPECT_TRUE(ids.empty());
 
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(m_db.SetEntry(MakeEntry("n" + std::to_string(i), "N" + std::to_string(i),
-                                            "a PlatyPus and ŻÓŁW, 50% off")));
+        ASSERT_TRUE(m_db.SetEntry(
+            MakeEntry("n" + std::to_string(i), "N" + std::to_string(i), "a PlatyPus and ŻÓŁW, 50% off")));
     ASSERT_TRUE(m_db.SetEntry(MakeEntry("other", "Other", "nothing to see")));
     EXPECT_EQ(m_db.SearchEntries("platypus", subjects, ids, 50), 5); // ASCII case ignored
     ASSERT_EQ(subjects.size(), 5u);
@@ -276,30 +276,30 @@ TEST_F(EntryQueriesTest, SearchFoldsCaseOfEveryAlphabetInTitlesAndTexts)
         std::vector<std::string> ids; // sorted
     };
     const Case cases[] = {
-        {"żaneta", {}},                    // "Żanetą" has ą, not a
-        {"żanetą", {"pl-text"}},           // text hit, Ż against ż
+        {"żaneta", {}},          // "Żanetą" has ą, not a
+        {"żanetą", {"pl-text"}}, // text hit, Ż against ż
         {"ŻANETĄ", {"pl-text"}},
-        {"ęlementach", {"pl-text"}},       // Ę against ę
-        {"zażółć gęślą", {"pl-title"}},    // title hit
+        {"ęlementach", {"pl-text"}},    // Ę against ę
+        {"zażółć gęślą", {"pl-title"}}, // title hit
         {"jaźń", {"pl-title"}},
-        {"straße", {"de"}},                // ß folds to ss
+        {"straße", {"de"}}, // ß folds to ss
         {"österreich", {"de"}},
         {"ÖSTERREICH", {"de"}},
-        {"στην αθηνα", {"el"}},            // Greek, final sigma included
-        {"οδοιπορικο", {"el"}},            // title hit
+        {"στην αθηνα", {"el"}}, // Greek, final sigma included
+        {"οδοιπορικο", {"el"}}, // title hit
         {"ΈΝΑΣ", {"el"}},
-        {"bread AND", {"en"}},             // ASCII
+        {"bread AND", {"en"}}, // ASCII
         {"MILK", {"en"}},
         {"groceries", {"en"}},
-        {"nowhere", {}},                   // none
-        {"a%d", {}},                       // no wildcards any more
+        {"nowhere", {}}, // none
+        {"a%d", {}},     // no wildcards any more
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.search);
         std::vector<std::string> subjects, ids;
         int total = -1;
-        ASSERT_EQ(m_db.SearchEntries(c.search, subjects, ids, 50, &total),
-                  static_cast<int>(c.ids.size()));
+        ASSERT_EQ(m_db.SearchEntries(c.search, subjects, ids, 50, &total), static_cast<int>(c.ids.size()));
         EXPECT_EQ(total, static_cast<int>(c.ids.size()));
         std::sort(ids.begin(), ids.end());
         EXPECT_EQ(ids, c.ids);
@@ -311,7 +311,8 @@ TEST_F(EntryQueriesTest, SearchFoldsCaseOfEveryAlphabetInTitlesAndTexts)
 TEST_F(EntryQueriesTest, SearchCountsAllHitsAndReturnsTheFirstByTitle)
 {
     ASSERT_TRUE(m_db.Execute("BEGIN"));
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 120; ++i)
+    {
         char subject[16];
         std::snprintf(subject, sizeof subject, "Note %03d", 119 - i);
         ASSERT_TRUE(m_db.SetEntry(MakeEntry("id" + std::to_string(i), subject, "kiwi")));
@@ -333,7 +334,8 @@ protected:
     void SetUp() override
     {
         NotepadTest::SetUp();
-        for (const char* title : {"Zażółć", "Ćwiczenia", "Cyrk", "Dom", "apple", "Łódź", "Lupa", "Zebra", "Óda", "Osa"})
+        for (const char* title :
+             {"Zażółć", "Ćwiczenia", "Cyrk", "Dom", "apple", "Łódź", "Lupa", "Zebra", "Óda", "Osa"})
             ASSERT_TRUE(m_db.SetEntry(MakeEntry(std::string("id-") + title, title, "owoc")));
     }
     void TearDown() override { NotepadDb::SetTitleOrder(""); }
@@ -370,7 +372,8 @@ TEST_F(TitleOrderTest, EachLanguageListsAndFindsInItsOwnAlphabeticalOrder)
         // No language: SQLite's byte order, capitals and then anything beyond ASCII.
         {"", {"Cyrk", "Dom", "Lupa", "Osa", "Zażółć", "Zebra", "apple", "Óda", "Ćwiczenia", "Łódź"}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.locale);
         NotepadDb::SetTitleOrder(c.locale);
         EXPECT_EQ(Listed(), c.order);

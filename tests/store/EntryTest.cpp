@@ -13,15 +13,15 @@ TEST(EntryTest, NewEntryIsEmpty)
     EXPECT_EQ(e.GetUpdatedText(), "");
     EXPECT_FALSE(e.deleted);
     EXPECT_EQ(e.GetDeletedText(), "0");
-    EXPECT_TRUE(e.category.empty() && e.subject.empty() && e.text.empty() && e.id.empty()
-                && e.sort.empty() && e.extra.empty());
+    EXPECT_TRUE(e.category.empty() && e.subject.empty() && e.text.empty() && e.id.empty() && e.sort.empty()
+                && e.extra.empty());
 }
 
 TEST(EntryTest, FillFromTextsSetsFieldsInOrder)
 {
     Entry e;
-    e.FillFromTexts("2009-03-14 17:05:09", "2010-01-02 03:04:05", "1", "Title", "Body", "id-7",
-                    "0", "srt", "ext");
+    e.FillFromTexts("2009-03-14 17:05:09", "2010-01-02 03:04:05", "1", "Title", "Body", "id-7", "0", "srt",
+                    "ext");
     EXPECT_EQ(e.GetDateText(), "2009-03-14 17:05:09");
     EXPECT_EQ(e.GetUpdatedText(), "2010-01-02 03:04:05");
     EXPECT_EQ(e.category, "1");
@@ -48,9 +48,9 @@ TEST(EntryTest, DeletedIsAnythingButZero)
     {
         const char* text;
         bool deleted;
-    } cases[] = {{"0", false}, {"1", true}, {"", true}, {"00", true}, {" 0", true},
-                 {"false", true}};
-    for (const auto& c : cases) {
+    } cases[] = {{"0", false}, {"1", true}, {"", true}, {"00", true}, {" 0", true}, {"false", true}};
+    for (const auto& c : cases)
+    {
         Entry e;
         e.FillFromTexts("", "", "", "", "", "", c.text, "", "");
         EXPECT_EQ(e.deleted, c.deleted) << '"' << c.text << '"';

@@ -63,21 +63,24 @@ TEST(NoteListTest, RowsKeepTheirTextsThroughInsertsRemovalsAndReordering)
     list.Append("b", "", false);
     list.Insert(0, "c", "first", false);
     list.Insert(3, "", "no id", true);
-    EXPECT_EQ(Rows(list), (std::vector<Row>{{"c", "first", false}, {"a", "Żółw", true}, {"b", "", false},
-                                            {"", "no id", true}}));
+    EXPECT_EQ(Rows(list),
+              (std::vector<Row>{
+                  {"c", "first", false}, {"a", "Żółw", true}, {"b", "", false}, {"", "no id", true}}));
     EXPECT_EQ(list.Find("b"), 2u);
     EXPECT_EQ(list.Find("B"), NoteList::npos);
     list.Reorder({3, 1, 0, 2});
-    EXPECT_EQ(Rows(list), (std::vector<Row>{{"", "no id", true}, {"a", "Żółw", true}, {"c", "first", false},
-                                            {"b", "", false}}));
+    EXPECT_EQ(Rows(list),
+              (std::vector<Row>{
+                  {"", "no id", true}, {"a", "Żółw", true}, {"c", "first", false}, {"b", "", false}}));
 
     // Many removals compact the buffer; what stays must read the same.
     for (int i = 0; i < 3000; ++i)
         list.Append("tmp" + std::to_string(i), std::string(20, 'x'), i % 2 == 0);
     while (list.Count() > 4)
         list.Remove(list.Count() - 1);
-    EXPECT_EQ(Rows(list), (std::vector<Row>{{"", "no id", true}, {"a", "Żółw", true}, {"c", "first", false},
-                                            {"b", "", false}}));
+    EXPECT_EQ(Rows(list),
+              (std::vector<Row>{
+                  {"", "no id", true}, {"a", "Żółw", true}, {"c", "first", false}, {"b", "", false}}));
     list.Remove(1);
     for (int i = 0; i < 3000; ++i)
         list.Insert(1, "t" + std::to_string(i), std::string(30, 'y'), false);
@@ -101,8 +104,9 @@ TEST_F(NoteListingTest, ListsLiveNotesInTitleOrderWithEqualTitlesById)
     Store("n2", "Alpha", " 1");
     Store("gone", "Aardvark", "1", true);
     Store("n4", "");
-    EXPECT_EQ(Listed(), (std::vector<Row>{{"n4", "", false}, {"n2", "Alpha", false}, {"n1", "Beta", true},
-                                          {"n3", "Beta", false}}));
+    EXPECT_EQ(Listed(),
+              (std::vector<Row>{
+                  {"n4", "", false}, {"n2", "Alpha", false}, {"n1", "Beta", true}, {"n3", "Beta", false}}));
 
     // The same rows as GetEntries lists, in the same order, in every language.
     for (const char* title : {"ćma", "Ćma", "cma", "Dom", "dom", "łąka", "Lampa", "Źdźbło", "żaba", "zebra"})
@@ -149,7 +153,8 @@ TEST_F(NoteListingTest, OneChangedNoteIsPutWhereAWholeListingPutsIt)
         SCOPED_TRACE(std::string("order ") + order);
         NotepadDb::SetTitleOrder(order);
         ASSERT_TRUE(m_db.Execute("DELETE FROM entries"));
-        const char* titles[] = {"Adam", "Bogdan", "Cezary", "Dorota", "Ewa", "Franciszek", "Lech", "Marek", "Ola", "Zenon"};
+        const char* titles[] = {"Adam",       "Bogdan", "Cezary", "Dorota", "Ewa",
+                                "Franciszek", "Lech",   "Marek",  "Ola",    "Zenon"};
         for (int i = 0; i < 10; ++i)
             Store("n" + std::to_string(i), titles[i]);
         NoteList list;
@@ -171,8 +176,8 @@ TEST_F(NoteListingTest, OneChangedNoteIsPutWhereAWholeListingPutsIt)
 TEST_F(NoteListingTest, ManyRandomChangesLeaveTheSameListAsListingAgain)
 {
     NotepadDb::SetTitleOrder("pl");
-    const std::vector<std::string> words = {"ćma", "Ćma", "cma", "dom", "Dom", "żaba", "zebra", "Źdźbło", "łąka",
-                                            "lampa", "", "10", "9", "ąb", "ab"};
+    const std::vector<std::string> words = {"ćma",  "Ćma",   "cma", "dom", "Dom", "żaba", "zebra", "Źdźbło",
+                                            "łąka", "lampa", "",    "10",  "9",   "ąb",   "ab"};
     std::mt19937 random(20);
     for (int i = 0; i < 60; ++i)
         Store("id" + std::to_string(i), words[random() % words.size()]);

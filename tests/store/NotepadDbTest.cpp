@@ -7,10 +7,9 @@
 
 namespace {
 
-const std::vector<std::string> kEntryNames = {"date", "updated", "category", "subject", "text",
-                                              "deleted", "id", "sort", "extra"};
-const std::vector<std::string> kAccountNames = {"login", "password", "autologin", "date",
-                                                "synch"};
+const std::vector<std::string> kEntryNames = {"date",    "updated", "category", "subject", "text",
+                                              "deleted", "id",      "sort",     "extra"};
+const std::vector<std::string> kAccountNames = {"login", "password", "autologin", "date", "synch"};
 
 TEST(NotepadDbSchema, CreationSqlIsFormattedFromColumnTables)
 {
@@ -144,8 +143,7 @@ TEST(NotepadDbOpen, LeavesOtherColumnCountsAlone)
          "CREATE TABLE entries (date, updated, category, subject, text, deleted, id, sort, "
          "extra, more);"
          "CREATE TABLE account (login, password, autologin, date, synch, more);",
-         {"date", "updated", "category", "subject", "text", "deleted", "id", "sort", "extra",
-          "more"},
+         {"date", "updated", "category", "subject", "text", "deleted", "id", "sort", "extra", "more"},
          {"login", "password", "autologin", "date", "synch", "more"}},
         {"old account only (entries current)",
          "CREATE TABLE entries (date, updated, category, subject, text, deleted, id, sort, "
@@ -153,7 +151,8 @@ TEST(NotepadDbOpen, LeavesOtherColumnCountsAlone)
          "CREATE TABLE account (login, password, autologin, date);",
          kEntryNames, kAccountNames},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = dir.File("n.dry");
@@ -187,9 +186,10 @@ TEST(NotepadDbOpen, AddsListIndex)
         NotepadDb db;
         ASSERT_TRUE(db.Open(path));
     }
-    const auto plan = RawQuery(path, "EXPLAIN QUERY PLAN SELECT id, subject, category, updated, "
-                                     "deleted FROM entries WHERE deleted LIKE '%0%' ORDER BY "
-                                     "subject");
+    const auto plan = RawQuery(path,
+                               "EXPLAIN QUERY PLAN SELECT id, subject, category, updated, "
+                               "deleted FROM entries WHERE deleted LIKE '%0%' ORDER BY "
+                               "subject");
     ASSERT_FALSE(plan.empty());
     std::string details;
     for (const auto& row : plan)
@@ -224,7 +224,8 @@ TEST(NotepadDbOpen, RefusesFilesThatAreNotDatabases)
         {"binary noise", std::string(8192, '\x5a'), "file is not a database"},
         {"truncated header", header, "database disk image is malformed"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(std::string(c.name) + ".dry");
         ASSERT_TRUE(WriteFileBytes(path, c.bytes));
@@ -245,7 +246,8 @@ TEST(NotepadDbOpen, NotepadCutShortIsRefusedAtOpen)
         ASSERT_TRUE(db.Open(path));
         ASSERT_TRUE(db.CreateTables());
         ASSERT_TRUE(db.Execute("BEGIN"));
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 300; ++i)
+        {
             Entry e;
             e.id = "id" + std::to_string(i);
             e.subject = "subject " + std::to_string(i);

@@ -1,5 +1,5 @@
-#include "tests/support/TempDir.h"
 #include "store/PasswordProtector.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ TEST(PasswordProtectorTest, RoundTripsAndNeverShowsThePassword)
 {
     const std::string passwords[] = {"sekret", "zażółć 🔑 '' \" % _", std::string(300, 'p'),
                                      std::string("nul\0byte", 8)};
-    for (const std::string& password : passwords) {
+    for (const std::string& password : passwords)
+    {
         const std::string stored = Protected(password);
         EXPECT_TRUE(PasswordProtector::IsProtected(stored));
         EXPECT_EQ(stored.find(password), std::string::npos);
@@ -69,9 +70,11 @@ TEST(PasswordProtectorTest, KeyFileIsPrivateInTheXdgConfigFolder)
 TEST(PasswordProtectorTest, FallsBackToHomeConfig)
 {
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(PasswordProtector::KeyPath(), std::string(std::getenv("HOME")) + "/.config/brindlet/notepad.key");
+    EXPECT_EQ(PasswordProtector::KeyPath(),
+              std::string(std::getenv("HOME")) + "/.config/brindlet/notepad.key");
     setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-    EXPECT_EQ(PasswordProtector::KeyPath(), std::string(std::getenv("HOME")) + "/.config/brindlet/notepad.key");
+    EXPECT_EQ(PasswordProtector::KeyPath(),
+              std::string(std::getenv("HOME")) + "/.config/brindlet/notepad.key");
 }
 
 TEST(PasswordProtectorTest, AnotherUsersKeyCannotDecrypt)
@@ -79,9 +82,9 @@ TEST(PasswordProtectorTest, AnotherUsersKeyCannotDecrypt)
     const std::string stored = Protected("mine");
     TempDir otherUser;
     setenv("XDG_CONFIG_HOME", otherUser.Path().c_str(), 1);
-    EXPECT_EQ(PasswordProtector::Unprotect(stored), ""); // no key at all
+    EXPECT_EQ(PasswordProtector::Unprotect(stored), "");    // no key at all
     EXPECT_FALSE(fs::exists(PasswordProtector::KeyPath())); // reading makes no key
-    Protected("theirs"); // now a different key exists
+    Protected("theirs");                                    // now a different key exists
     EXPECT_EQ(PasswordProtector::Unprotect(stored), "");
 }
 

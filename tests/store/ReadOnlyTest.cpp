@@ -21,9 +21,9 @@ int RunUnprivileged(const std::function<int()>& checks)
     const pid_t pid = fork();
     if (pid < 0)
         return kSkip;
-    if (pid == 0) {
-        if (geteuid() == 0
-            && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+    if (pid == 0)
+    {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(kSkip);
         _exit(checks());
     }
@@ -53,7 +53,8 @@ int ReadOnlyChecks(const std::string& path, const std::string& expectedReason)
     e.text = "changed";
     if (db.SetEntry(e))
         return 6;
-    if (db.GetErrorMessage().find(expectedReason) == std::string::npos) {
+    if (db.GetErrorMessage().find(expectedReason) == std::string::npos)
+    {
         std::fprintf(stderr, "reason: %s\n", db.GetErrorMessage().c_str());
         return 7;
     }
@@ -129,10 +130,13 @@ TEST_F(ReadOnlyTest, WritableFileInReadOnlyFolderRefusesWrites)
     const std::string path = folder + "/n.dry";
     MakeNotepad(path);
     chmod(m_dir.Path().c_str(), 0755);
-    if (geteuid() == 0) {
+    if (geteuid() == 0)
+    {
         // The file belongs to the unprivileged user, the folder does not.
         ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
-    } else {
+    }
+    else
+    {
         chmod(folder.c_str(), 0555);
     }
     // No journal can be made beside it.

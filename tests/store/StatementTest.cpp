@@ -1,5 +1,5 @@
-#include "store/NotepadDb.h"
 #include "store/Statement.h"
+#include "store/NotepadDb.h"
 
 #include <gtest/gtest.h>
 

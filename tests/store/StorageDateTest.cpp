@@ -37,7 +37,8 @@ private:
 TEST_F(StorageDateTest, RoundTripsValidTexts)
 {
     for (const char* text : {"2009-03-14 17:05:09", "2000-02-29 00:00:00", "1999-12-31 23:59:59",
-                             "2024-07-01 12:30:00", "1970-01-01 01:00:00"}) {
+                             "2024-07-01 12:30:00", "1970-01-01 01:00:00"})
+    {
         StorageTime t;
         ASSERT_TRUE(ParseStorageDate(text, t)) << text;
         ASSERT_TRUE(t.has_value());
@@ -58,11 +59,11 @@ TEST_F(StorageDateTest, RejectsMalformedTextAndKeepsValue)
     ASSERT_TRUE(ParseStorageDate("2001-01-01 01:01:01", kept));
     for (const char* text :
          {"", "2009-03-14", "2009-03-14 17:05", "2009-03-14 17:05:09 ", " 2009-03-14 17:05:09",
-          "2009/03/14 17:05:09", "2009-03-14T17:05:09", "2009-13-14 17:05:09",
-          "2009-00-14 17:05:09", "2009-02-29 17:05:09", "2009-04-31 10:00:00",
-          "2009-03-00 17:05:09", "2009-03-14 24:00:00", "2009-03-14 17:60:09",
-          "2009-03-14 17:05:60", "20a9-03-14 17:05:09", "+009-03-14 17:05:09",
-          "2009-03-14 17:05:0x", "2009-03-14 17:05:09.123"}) {
+          "2009/03/14 17:05:09", "2009-03-14T17:05:09", "2009-13-14 17:05:09", "2009-00-14 17:05:09",
+          "2009-02-29 17:05:09", "2009-04-31 10:00:00", "2009-03-00 17:05:09", "2009-03-14 24:00:00",
+          "2009-03-14 17:60:09", "2009-03-14 17:05:60", "20a9-03-14 17:05:09", "+009-03-14 17:05:09",
+          "2009-03-14 17:05:0x", "2009-03-14 17:05:09.123"})
+    {
         StorageTime t = kept;
         EXPECT_FALSE(ParseStorageDate(text, t)) << text;
         EXPECT_EQ(t, kept) << text;
@@ -72,12 +73,14 @@ TEST_F(StorageDateTest, RejectsMalformedTextAndKeepsValue)
 TEST_F(StorageDateTest, AgreesWithMktimeAcrossDaylightSavingChanges)
 {
     // Zones with whole-hour, half-hour offset and half-hour daylight saving changes.
-    for (const char* zone : {"Europe/Warsaw", "America/St_Johns", "Australia/Lord_Howe", "UTC"}) {
+    for (const char* zone : {"Europe/Warsaw", "America/St_Johns", "Australia/Lord_Howe", "UTC"})
+    {
         SCOPED_TRACE(zone);
         setenv("TZ", zone, 1);
         tzset();
         int checked = 0;
-        for (std::time_t t = 1609459200; t < 1609459200 + 366 * 86400; t += 37 * 60 + 11) {
+        for (std::time_t t = 1609459200; t < 1609459200 + 366 * 86400; t += 37 * 60 + 11)
+        {
             std::tm local{};
             localtime_r(&t, &local);
             char text[32];
@@ -104,14 +107,16 @@ TEST_F(StorageDateTest, FollowsAChangeOfZone)
         setenv("TZ", zone, 1);
         tzset();
         std::time_t seconds = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
+        {
             StorageTime t;
             EXPECT_TRUE(ParseStorageDate(text, t)) << zone << " " << text;
             seconds = t ? std::chrono::system_clock::to_time_t(*t) : 0;
         }
         return seconds;
     };
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 2; ++round)
+    {
         EXPECT_EQ(parse("Europe/Warsaw", "2021-06-01 12:00:00"), 1622541600);
         EXPECT_EQ(parse("UTC", "2021-06-01 12:00:00"), 1622548800);
         EXPECT_EQ(parse("America/St_Johns", "2021-06-01 12:00:00"), 1622557800);

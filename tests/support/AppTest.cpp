@@ -1,8 +1,8 @@
 #include "tests/support/AppTest.h"
 
+#include "app/QuorvelApp.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TreeDriver.h"
-#include "app/QuorvelApp.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 

@@ -10,8 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 
 /// True once the headers and the Content-Length body have arrived.
 bool RequestComplete(const std::string& data)
@@ -34,13 +33,10 @@ bool RequestComplete(const std::string& data)
 
 CannedServer::CannedServer(std::string reply, Mode mode, int dripMs)
     : CannedServer(std::vector<std::string>{std::move(reply)}, mode, dripMs)
-{
-}
+{}
 
 CannedServer::CannedServer(std::vector<std::string> replies, Mode mode, int dripMs)
-    : m_replies(std::move(replies))
-    , m_mode(mode)
-    , m_dripMs(dripMs)
+    : m_replies(std::move(replies)), m_mode(mode), m_dripMs(dripMs)
 {
     m_listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -48,8 +44,7 @@ CannedServer::CannedServer(std::vector<std::string> replies, Mode mode, int drip
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t size = sizeof address;
-    if (m_listener < 0
-        || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || listen(m_listener, 8) != 0
         || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return;

@@ -13,7 +13,8 @@ std::string Shell(const std::string& command);
 class ChildProgram
 {
 public:
-    ChildProgram(const std::string& executable, const std::vector<std::string>& args, const std::string& configHome);
+    ChildProgram(const std::string& executable, const std::vector<std::string>& args,
+                 const std::string& configHome);
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;

@@ -4,8 +4,8 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/toolbar.h>
 #include <wx/testing.h>
+#include <wx/toolbar.h>
 #include <wx/wizard.h>
 
 #include <functional>

@@ -21,7 +21,7 @@ void PointEnvironmentAt(const std::string& home)
     setenv("XDG_DOCUMENTS_DIR", (h / "Documents").c_str(), 1);
     g_home = home;
 }
-}
+} // namespace
 
 IsolatedEnvironment::IsolatedEnvironment() = default;
 IsolatedEnvironment::~IsolatedEnvironment() = default;

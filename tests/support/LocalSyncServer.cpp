@@ -15,8 +15,7 @@
 
 extern char** environ;
 
-namespace
-{
+namespace {
 
 struct Pipe
 {
@@ -65,8 +64,9 @@ bool ReadLine(int fd, std::string& line, int timeoutMs)
     line.clear();
     for (;;)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0)
             return false;
         pollfd readable{fd, POLLIN, 0};
@@ -121,14 +121,11 @@ int RunSyncd(const std::vector<std::string>& args, std::string* output, const st
     return WEXITSTATUS(status);
 }
 
-LocalSyncServer::LocalSyncServer()
-    : LocalSyncServer(Options())
-{
-}
+LocalSyncServer::LocalSyncServer() : LocalSyncServer(Options()) {}
 
 LocalSyncServer::LocalSyncServer(const Options& options)
-    : m_dir(std::make_unique<TempDir>())
-    , m_database(options.database.empty() ? m_dir->File("server.db") : options.database)
+    : m_dir(std::make_unique<TempDir>()),
+      m_database(options.database.empty() ? m_dir->File("server.db") : options.database)
 {
     Start(options);
 }

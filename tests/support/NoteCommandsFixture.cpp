@@ -12,10 +12,10 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/checkbox.h>
-#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/stopwatch.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 void NoteCommandsTest::TearDown()
@@ -82,7 +82,8 @@ wxString NoteCommandsTest::StatusText(int field)
 
 void NoteCommandsTest::AddNote(const wxString& title, bool isPrivate, int answer)
 {
-    wxTEST_DIALOG(Command(ID_ADD_NOTE), ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
+    wxTEST_DIALOG(Command(ID_ADD_NOTE),
+                  ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
                       EXPECT_EQ(d->GetTitle(), "New note");
                       EXPECT_EQ(d->GetTitleField()->GetValue(), "");
                       EXPECT_TRUE(d->GetPrivateBox()->GetValue());

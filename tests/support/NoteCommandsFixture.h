@@ -1,9 +1,9 @@
 #pragma once
 
+#include "store/Entry.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TempDir.h"
-#include "store/Entry.h"
 
 #include <string>
 #include <vector>

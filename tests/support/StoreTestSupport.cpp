@@ -31,17 +31,20 @@ std::vector<std::vector<std::string>> RawQuery(const std::string& path, const st
     RawDb raw(path);
     std::vector<std::vector<std::string>> rows;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(raw.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(raw.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    {
         ADD_FAILURE() << "raw prepare failed: " << sqlite3_errmsg(raw.db);
         return rows;
     }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
         std::vector<std::string> row;
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        {
             const auto* text = sqlite3_column_text(stmt, i);
-            row.push_back(text ? std::string(reinterpret_cast<const char*>(text),
-                                             sqlite3_column_bytes(stmt, i))
-                               : "<NULL>");
+            row.push_back(
+                text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, i))
+                     : "<NULL>");
         }
         rows.push_back(row);
     }
@@ -57,8 +60,7 @@ std::vector<std::string> ColumnNames(const std::string& path, const std::string&
     return names;
 }
 
-Entry NotepadTest::MakeEntry(const std::string& id, const std::string& subject,
-                             const std::string& text)
+Entry NotepadTest::MakeEntry(const std::string& id, const std::string& subject, const std::string& text)
 {
     Entry e;
     StorageTime t;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tests/support/SyncProcSupport.h"
 
+#include "store/StorageDate.h"
 #include "sync/ListReaders.h"
 #include "sync/ServiceClient.h"
-#include "store/StorageDate.h"
 
 namespace {
 
@@ -209,8 +209,7 @@ std::map<std::string, std::string> Client::LiveNotes()
 
 ServerView::ServerView(const std::string& baseUrl, const std::string& login, const std::string& password)
     : m_client(MakeTestClient(baseUrl)), m_login(login), m_password(password)
-{
-}
+{}
 
 void ServerView::Put(const std::string& id, const std::string& date, const std::string& deleted,
                      const std::string& title, const std::string& content, const std::string& cat)

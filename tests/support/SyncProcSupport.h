@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tests/support/LocalSyncServer.h"
-#include "tests/support/TempDir.h"
 #include "store/NotepadDb.h"
 #include "sync/SyncSettings.h"
 #include "sync/SyncUserInterface.h"
 #include "sync/Synchronizer.h"
 #include "sync/WebService.h"
+#include "tests/support/LocalSyncServer.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

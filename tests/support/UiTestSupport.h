@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dialogs/OpenUrl.h"
+#include "store/Entry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TreeDriver.h"
-#include "store/Entry.h"
-#include "dialogs/OpenUrl.h"
 
 #include <wx/string.h>
 
@@ -21,7 +21,7 @@ struct TestNote
 {
     std::string id;
     std::string subject;
-    std::string category;  ///< "1" private, "0" public
+    std::string category; ///< "1" private, "0" public
     std::string text;
 };
 

@@ -1,8 +1,8 @@
 // Test main for GUI tests: starts the toolkit without running its event
 // loop, turns toolkit asserts and unexpected modal dialogs into test failures.
+#include "app/QuorvelApp.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/IsolatedEnvironment.h"
-#include "app/QuorvelApp.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -15,8 +15,8 @@ namespace {
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                   const wxString& msg)
 {
-    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assert in " << func.utf8_string() << ": "
-                                          << cond.utf8_string() << " " << msg.utf8_string();
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assert in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
 }
 
 // Registered first, so it is asked last: only dialogs no test expected reach it.
@@ -30,13 +30,13 @@ protected:
         wxString what = dialog->GetTitle();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
             what += ": " + box->GetMessage();
-        ADD_FAILURE() << "Unexpected modal dialog " << dialog->GetClassInfo()->GetClassName()
-                      << " \"" << what.utf8_string() << "\"";
+        ADD_FAILURE() << "Unexpected modal dialog " << dialog->GetClassInfo()->GetClassName() << " \""
+                      << what.utf8_string() << "\"";
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
 };
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -3,9 +3,9 @@
 // each kill the file must pass SQLite's integrity check and hold every note
 // whose save had returned, with its text. The child reports on a pipe:
 // "B <id> <seq>" before a save, "D <id> <seq>" once it returned true.
+#include "store/NotepadDb.h"
 #include "tests/support/RobustnessSupport.h"
 #include "tests/support/SyncProcSupport.h"
-#include "store/NotepadDb.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,8 +23,8 @@ namespace {
 
 wxInitializer g_wx;
 
-constexpr int kIdSpace = 150;    // saves often replace a note already there
-constexpr int kSyncEvery = 6;    // one synchronisation per this many saves
+constexpr int kIdSpace = 150; // saves often replace a note already there
+constexpr int kSyncEvery = 6; // one synchronisation per this many saves
 
 void Report(int fd, char kind, const std::string& id, long long seq)
 {
@@ -46,16 +46,19 @@ std::string TextFor(long long seq)
         ::_exit(2);
     RecordingUi ui;
     FixedSyncSettings settings;
-    Synchronizer synchronizer(&db, &ui, &settings, MakeTestClient(baseUrl), "http://www.brindlet.example/help/download");
+    Synchronizer synchronizer(&db, &ui, &settings, MakeTestClient(baseUrl),
+                              "http://www.brindlet.example/help/download");
     std::mt19937 rng(static_cast<unsigned>(round) * 7919u + 1u);
-    for (long long i = 0;; ++i) {
+    for (long long i = 0;; ++i)
+    {
         const long long seq = static_cast<long long>(round) * 1000000 + i;
         Entry note = MakeNote(static_cast<int>(rng() % kIdSpace), TextFor(seq));
         note.updated = StorageNow();
         Report(fd, 'B', note.id, seq);
         if (db.SetEntry(note))
             Report(fd, 'D', note.id, seq);
-        if (i % kSyncEvery == kSyncEvery - 1) {
+        if (i % kSyncEvery == kSyncEvery - 1)
+        {
             Report(fd, 'S', "-", seq);
             synchronizer.Synchronize(false);
             Report(fd, 'E', "-", seq);
@@ -74,22 +77,30 @@ struct RoundLog
 void ReadLines(std::string& pending, RoundLog& log)
 {
     size_t end;
-    while ((end = pending.find('\n')) != std::string::npos) {
+    while ((end = pending.find('\n')) != std::string::npos)
+    {
         std::istringstream line(pending.substr(0, end));
         pending.erase(0, end + 1);
         char kind;
         std::string id;
         long long seq;
         line >> kind >> id >> seq;
-        if (kind == 'B') {
+        if (kind == 'B')
+        {
             log.inFlight[id] = seq;
-        } else if (kind == 'D') {
+        }
+        else if (kind == 'D')
+        {
             log.done[id] = seq;
             log.inFlight.erase(id);
             ++log.saves;
-        } else if (kind == 'S') {
+        }
+        else if (kind == 'S')
+        {
             log.killedInSync = true;
-        } else if (kind == 'E') {
+        }
+        else if (kind == 'E')
+        {
             log.killedInSync = false;
         }
     }
@@ -99,10 +110,13 @@ std::string IntegrityCheck(sqlite3* db)
 {
     sqlite3_stmt* stmt = nullptr;
     std::string result;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK)
+    {
         while (sqlite3_step(stmt) == SQLITE_ROW)
             result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    } else {
+    }
+    else
+    {
         result = sqlite3_errmsg(db);
     }
     sqlite3_finalize(stmt);
@@ -114,9 +128,11 @@ long long StoredSeq(sqlite3* db, const std::string& id)
 {
     sqlite3_stmt* stmt = nullptr;
     long long seq = -1;
-    if (sqlite3_prepare_v2(db, "SELECT text FROM entries WHERE id = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT text FROM entries WHERE id = ?", -1, &stmt, nullptr) == SQLITE_OK)
+    {
         sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+        {
             const std::string text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
             if (text.rfind("seq=", 0) == 0)
                 seq = std::stoll(text.substr(4));
@@ -146,13 +162,15 @@ TEST(CrashSafety, NotesWhoseSaveReturnedSurviveSigkillDuringSavesAndSynchronisat
     std::map<std::string, long long> expected; // survives across rounds
     int totalSaves = 0;
     int killsInSync = 0;
-    for (int round = 1; round <= rounds; ++round) {
+    for (int round = 1; round <= rounds; ++round)
+    {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) {
+        if (child == 0)
+        {
             ::close(fds[0]);
             ChildLoop(path, server.BaseUrl(), round, fds[1]);
         }
@@ -160,12 +178,13 @@ TEST(CrashSafety, NotesWhoseSaveReturnedSurviveSigkillDuringSavesAndSynchronisat
 
         RoundLog log;
         std::string pending;
-        const auto killAt = std::chrono::steady_clock::now()
-                            + std::chrono::milliseconds(20 + rng() % 400);
+        const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 + rng() % 400);
         char buffer[4096];
-        while (std::chrono::steady_clock::now() < killAt) {
+        while (std::chrono::steady_clock::now() < killAt)
+        {
             pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 5) > 0) {
+            if (::poll(&p, 1, 5) > 0)
+            {
                 const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
                 if (n <= 0)
                     break; // the child died on its own: caught below
@@ -179,7 +198,8 @@ TEST(CrashSafety, NotesWhoseSaveReturnedSurviveSigkillDuringSavesAndSynchronisat
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself, status " << status;
         ssize_t n;
-        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        {
             pending.append(buffer, static_cast<size_t>(n));
             ReadLines(pending, log);
         }
@@ -192,7 +212,8 @@ TEST(CrashSafety, NotesWhoseSaveReturnedSurviveSigkillDuringSavesAndSynchronisat
         EXPECT_EQ(IntegrityCheck(db), "ok");
         for (const auto& [id, seq] : log.done)
             expected[id] = seq;
-        for (const auto& [id, seq] : expected) {
+        for (const auto& [id, seq] : expected)
+        {
             const long long stored = StoredSeq(db, id);
             const auto flight = log.inFlight.find(id);
             const bool newerInFlight = flight != log.inFlight.end() && stored == flight->second;
@@ -205,6 +226,6 @@ TEST(CrashSafety, NotesWhoseSaveReturnedSurviveSigkillDuringSavesAndSynchronisat
             break;
     }
     EXPECT_GT(totalSaves, rounds) << "the child hardly saved anything: the test proved little";
-    std::printf("crash safety: %d rounds, %d returned saves, %d kills inside a synchronisation\n",
-                rounds, totalSaves, killsInSync);
+    std::printf("crash safety: %d rounds, %d returned saves, %d kills inside a synchronisation\n", rounds,
+                totalSaves, killsInSync);
 }

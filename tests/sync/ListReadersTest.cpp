@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using Pieces = std::vector<std::string>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -20,14 +19,14 @@ TEST(ListReaders, SplitPiecesFollowsTheSeparatorRules)
         {"", {}},
         {"a", {"a"}},
         {"a@b", {"a", "b"}},
-        {"message@", {"message"}},               // a trailing separator adds nothing
-        {"a@@@", {"a"}},                         // nor do several
+        {"message@", {"message"}},                       // a trailing separator adds nothing
+        {"a@@@", {"a"}},                                 // nor do several
         {"message@@ver@0", {"message", "", "ver", "0"}}, // empty piece followed by text counts
         {"a@@@b", {"a", "", "", "b"}},
-        {"@a", {"", "a"}},                       // leading empty piece counts
-        {"@", {""}},                             // only separators: one empty piece
+        {"@a", {"", "a"}}, // leading empty piece counts
+        {"@", {""}},       // only separators: one empty piece
         {"@@@", {""}},
-        {"zażółć@gęślą", {"zażółć", "gęślą"}},   // bytes of UTF-8 text are never split
+        {"zażółć@gęślą", {"zażółć", "gęślą"}}, // bytes of UTF-8 text are never split
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(SplitPieces(c.text, '@'), c.pieces) << "text: \"" << c.text << "\"";
@@ -47,7 +46,7 @@ TEST(ListReaders, KeyListPairsKeysWithValues)
         {"message@@ver@0", {{"message", ""}, {"ver", "0"}}},
         {"ver@1@date@2009-03-14 17:05:09@message@Witaj, świecie!",
          {{"ver", "1"}, {"date", "2009-03-14 17:05:09"}, {"message", "Witaj, świecie!"}}},
-        {"ver", {{"ver", ""}}},                  // value missing at the end
+        {"ver", {{"ver", ""}}}, // value missing at the end
         {"a@1@b", {{"a", "1"}, {"b", ""}}},
         {"@x", {{"", "x"}}},
     };
@@ -69,10 +68,10 @@ TEST(ListReaders, NoteListReadsItemsOfThreePieces)
         {"", {}},
         {"|", {{"", "", ""}}},
         {"a1,2009-03-14 17:05:09,0|", {{"a1", "2009-03-14 17:05:09", "0"}}},
-        {"a1", {{"a1", "", ""}}},                          // missing pieces read as ""
+        {"a1", {{"a1", "", ""}}}, // missing pieces read as ""
         {"a1,2009-03-14 17:05:09", {{"a1", "2009-03-14 17:05:09", ""}}},
         {"a1,,1", {{"a1", "", "1"}}},
-        {"a,b,c,d", {{"a", "b", "c"}}},                    // last complete group counts
+        {"a,b,c,d", {{"a", "b", "c"}}}, // last complete group counts
         {"a,b,c,d,e,f", {{"d", "e", "f"}}},
         {"a,b,c,d,e,f,g,h", {{"d", "e", "f"}}},
         {"x||y,d,1", {{"x", "", ""}, {"", "", ""}, {"y", "d", "1"}}},

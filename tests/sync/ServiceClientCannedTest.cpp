@@ -1,14 +1,13 @@
 // The client against canned replies from a loopback socket: how it reads
 // answers it should accept, and that it refuses the rest within its limits.
-#include "tests/support/CannedServer.h"
 #include "sync/ServiceClient.h"
+#include "tests/support/CannedServer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-namespace
-{
+namespace {
 
 const char* const kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 
@@ -46,14 +45,15 @@ struct ListCase
 TEST(ServiceClientCanned, GetListReadsWhatTheContractAllowsAndRefusesTheRest)
 {
     const ListCase cases[] = {
-        {"table order", Ok("<ns1:getListResponse><result>a1,2009-03-14 17:05:09,0</result>"
-                           "<extra1>message@hi</extra1></ns1:getListResponse>"),
+        {"table order",
+         Ok("<ns1:getListResponse><result>a1,2009-03-14 17:05:09,0</result>"
+            "<extra1>message@hi</extra1></ns1:getListResponse>"),
          true, "a1,2009-03-14 17:05:09,0", "message@hi"},
-        {"parts in another order", Ok("<ns1:getListResponse><extra1>message@hi</extra1>"
-                                      "<result>a1,2009-03-14 17:05:09,0</result></ns1:getListResponse>"),
+        {"parts in another order",
+         Ok("<ns1:getListResponse><extra1>message@hi</extra1>"
+            "<result>a1,2009-03-14 17:05:09,0</result></ns1:getListResponse>"),
          true, "a1,2009-03-14 17:05:09,0", "message@hi"},
-        {"missing part", Ok("<ns1:getListResponse><result>x</result></ns1:getListResponse>"),
-         true, "x", ""},
+        {"missing part", Ok("<ns1:getListResponse><result>x</result></ns1:getListResponse>"), true, "x", ""},
         {"no parts at all", Ok("<ns1:getListResponse/>"), true, "", ""},
         {"unknown elements skipped",
          Ok("<ns1:getListResponse><foo>1</foo><result>x</result><bar><baz>2</baz></bar>"
@@ -68,20 +68,22 @@ TEST(ServiceClientCanned, GetListReadsWhatTheContractAllowsAndRefusesTheRest)
             "<result xsi:type=\"SOAP-ENC:string\">x</result></ns1:getListResponse>"),
          true, "x", ""},
         {"older schema year",
-         HttpResponse("200 OK",
-                      "<?xml version=\"1.0\"?><E:Envelope xmlns:E=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                      " xmlns:i=\"http://www.w3.org/1999/XMLSchema-instance\""
-                      " xmlns:d=\"http://www.w3.org/1999/XMLSchema\" xmlns:q=\"urn:quorvel\"><E:Body>"
-                      "<q:getListResponse><result i:type=\"d:string\">x</result></q:getListResponse>"
-                      "</E:Body></E:Envelope>"),
+         HttpResponse(
+             "200 OK",
+             "<?xml version=\"1.0\"?><E:Envelope xmlns:E=\"http://schemas.xmlsoap.org/soap/envelope/\""
+             " xmlns:i=\"http://www.w3.org/1999/XMLSchema-instance\""
+             " xmlns:d=\"http://www.w3.org/1999/XMLSchema\" xmlns:q=\"urn:quorvel\"><E:Body>"
+             "<q:getListResponse><result i:type=\"d:string\">x</result></q:getListResponse>"
+             "</E:Body></E:Envelope>"),
          true, "x", ""},
         {"SOAP 1.2 envelope",
          HttpResponse("200 OK", SoapEnvelope("<ns1:getListResponse><result>x</result><extra1>y</extra1>"
-                                             "</ns1:getListResponse>", kSoap12)),
+                                             "</ns1:getListResponse>",
+                                             kSoap12)),
          true, "x", "y"},
         {"default namespace on the response element",
-         Ok("<getListResponse xmlns=\"urn:quorvel\"><result xmlns=\"\">x</result></getListResponse>"),
-         true, "x", ""},
+         Ok("<getListResponse xmlns=\"urn:quorvel\"><result xmlns=\"\">x</result></getListResponse>"), true,
+         "x", ""},
         {"Polish letters and escapes",
          Ok("<ns1:getListResponse><result>Zażółć gęślą jaźń &lt;&gt;&amp;&apos;&quot;</result>"
             "<extra1>message@ĄĘŁŃÓŚŹŻ</extra1></ns1:getListResponse>"),
@@ -89,29 +91,35 @@ TEST(ServiceClientCanned, GetListReadsWhatTheContractAllowsAndRefusesTheRest)
         {"Fault", HttpResponse("500 Internal Server Error", Fault("Wrong login or password")), false, "", ""},
         {"Fault with HTTP 200", HttpResponse("200 OK", Fault("Wrong login or password")), false, "", ""},
         {"SOAP 1.2 Fault",
-         HttpResponse("500 Internal Server Error",
-                      SoapEnvelope("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"
-                                   "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">no"
-                                   "</SOAP-ENV:Text></SOAP-ENV:Reason></SOAP-ENV:Fault>", kSoap12)),
+         HttpResponse(
+             "500 Internal Server Error",
+             SoapEnvelope("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"
+                          "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">no"
+                          "</SOAP-ENV:Text></SOAP-ENV:Reason></SOAP-ENV:Fault>",
+                          kSoap12)),
          false, "", ""},
         {"foreign namespace",
-         Ok("<x:getListResponse xmlns:x=\"urn:other\"><result>x</result></x:getListResponse>"), false, "", ""},
+         Ok("<x:getListResponse xmlns:x=\"urn:other\"><result>x</result></x:getListResponse>"), false, "",
+         ""},
         {"ns1 prefix bound elsewhere",
-         Ok("<ns1:getListResponse xmlns:ns1=\"urn:other\"><result>x</result></ns1:getListResponse>"),
-         false, "", ""},
+         Ok("<ns1:getListResponse xmlns:ns1=\"urn:other\"><result>x</result></ns1:getListResponse>"), false,
+         "", ""},
         {"no namespace", Ok("<getListResponse><result>x</result></getListResponse>"), false, "", ""},
-        {"wrong response name", Ok("<ns1:getNoteResponse><result>x</result></ns1:getNoteResponse>"),
-         false, "", ""},
+        {"wrong response name", Ok("<ns1:getNoteResponse><result>x</result></ns1:getNoteResponse>"), false,
+         "", ""},
         {"request echoed back", Ok("<ns1:getList><result>x</result></ns1:getList>"), false, "", ""},
         {"empty body", Ok(""), false, "", ""},
         {"HTTP 500 with a web page",
-         HttpResponse("500 Internal Server Error", "<html><body>oops</body></html>", "text/html"), false, "", ""},
+         HttpResponse("500 Internal Server Error", "<html><body>oops</body></html>", "text/html"), false, "",
+         ""},
         {"HTTP 404", HttpResponse("404 Not Found", "not here", "text/plain"), false, "", ""},
-        {"malformed tag", Ok("<ns1:getListResponse><result>x<</result></ns1:getListResponse>"), false, "", ""},
+        {"malformed tag", Ok("<ns1:getListResponse><result>x<</result></ns1:getListResponse>"), false, "",
+         ""},
         {"response element never closed",
-         HttpResponse("200 OK", "<?xml version=\"1.0\"?><SOAP-ENV:Envelope"
-                                " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                                " xmlns:ns1=\"urn:quorvel\"><SOAP-ENV:Body><ns1:getListResponse><result>x</result>"),
+         HttpResponse("200 OK",
+                      "<?xml version=\"1.0\"?><SOAP-ENV:Envelope"
+                      " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                      " xmlns:ns1=\"urn:quorvel\"><SOAP-ENV:Body><ns1:getListResponse><result>x</result>"),
          false, "", ""},
         {"truncated XML",
          HttpResponse("200 OK", SoapEnvelope("<ns1:getListResponse><result>x</result>").substr(0, 200)),
@@ -149,7 +157,8 @@ TEST(ServiceClientCanned, FaultTextReachesTheErrorText)
     ServiceClient client(server.BaseUrl(), ShortLimits());
     std::string result;
     EXPECT_NE(client.GetVerApi("ver@1.1.0.0", result), 0);
-    EXPECT_NE(client.GetLastError().find("Wrong login or password"), std::string::npos) << client.GetLastError();
+    EXPECT_NE(client.GetLastError().find("Wrong login or password"), std::string::npos)
+        << client.GetLastError();
 }
 
 TEST(ServiceClientCanned, LengthsAndFormatsOfTheReplyMustStayWithinTheContract)
@@ -214,8 +223,9 @@ TEST(ServiceClientCanned, LengthsAndFormatsOfTheReplyMustStayWithinTheContract)
 TEST(ServiceClientCanned, EachOperationReadsOnlyItsOwnResponse)
 {
     CannedServer verApi(Ok("<ns1:getVerApiResponse><result>ver@1</result></ns1:getVerApiResponse>"));
-    CannedServer note(Ok("<ns1:getNoteResponse><extra1>e</extra1><date>d</date><cat>1</cat>"
-                         "<content>c</content><title xsi:type=\"xsd:string\">t</title></ns1:getNoteResponse>"));
+    CannedServer note(
+        Ok("<ns1:getNoteResponse><extra1>e</extra1><date>d</date><cat>1</cat>"
+           "<content>c</content><title xsi:type=\"xsd:string\">t</title></ns1:getNoteResponse>"));
     CannedServer setNote(Ok("<ns1:setNoteResponse><extra>ok</extra></ns1:setNoteResponse>"));
 
     ServiceClient verClient(verApi.BaseUrl(), ShortLimits());
@@ -251,8 +261,7 @@ TEST(ServiceClientCanned, ContextIsReusableAfterAFailure)
 {
     // One client object, replies alternating between broken and good.
     CannedServer server(std::vector<std::string>{
-        "garbage\r\n\r\n",
-        HttpResponse("500 Internal Server Error", Fault("no")),
+        "garbage\r\n\r\n", HttpResponse("500 Internal Server Error", Fault("no")),
         Ok("<ns1:getVerApiResponse><result>ver@1</result></ns1:getVerApiResponse>")});
     ServiceClient client(server.BaseUrl(), ShortLimits());
     for (int i = 0; i < 10; ++i)
@@ -306,7 +315,8 @@ TEST(ServiceClientCanned, SlowDripFailsWithinTheTransferTimeout)
 TEST(ServiceClientCanned, OversizedReplyIsRefused)
 {
     const std::string big(2 * 1024 * 1024, 'x');
-    const std::string reply = Ok("<ns1:getVerApiResponse><result>" + big + "</result></ns1:getVerApiResponse>");
+    const std::string reply =
+        Ok("<ns1:getVerApiResponse><result>" + big + "</result></ns1:getVerApiResponse>");
     CannedServer server(reply);
 
     ServiceLimits small = ShortLimits();

@@ -1,16 +1,16 @@
 // The four operations end to end: our client against brindlet-syncd.
 #include "sync/ListReaders.h"
-#include "tests/support/LocalSyncServer.h"
 #include "sync/ServiceClient.h"
+#include "tests/support/LocalSyncServer.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
-namespace
-{
+namespace {
 
-const char* const kHostile = "Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ < > & ' \" &amp; <![CDATA[x]]> ]]>\r\n\tkoniec";
+const char* const kHostile =
+    "Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ < > & ' \" &amp; <![CDATA[x]]> ]]>\r\n\tkoniec";
 
 LocalSyncServer::Options OneAccount()
 {
@@ -51,8 +51,8 @@ TEST(ServiceClientLocalServer, FourOperationsRoundTripExactText)
     EXPECT_EQ(list.result, "");
 
     std::string extra = "keep";
-    const NoteUpload note{"ala", "makota", "n-1", "0", "Tytuł <ważny> & \"pilny\"", kHostile, "1",
-                          "2009-03-14 17:05:09", ""};
+    const NoteUpload note{
+        "ala", "makota", "n-1", "0", "Tytuł <ważny> & \"pilny\"", kHostile, "1", "2009-03-14 17:05:09", ""};
     ASSERT_EQ(client.SetNote(note, extra), 0) << client.GetLastError();
     EXPECT_EQ(extra, "");
     const NoteUpload gone{"ala", "makota", "n-2", "1", "Stara", "", "0", "2009-03-15 08:00:00", ""};
@@ -83,7 +83,8 @@ TEST(ServiceClientLocalServer, ControlCharactersAreLeftOutOfWhatIsSent)
     ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
     ServiceClient client(server.BaseUrl(), TestLimits());
     const std::string local = std::string("a\x01") + "b\x1f\tc\r\nd\x7f" + "ę\x0b";
-    const NoteUpload note{"ala", "makota", "n1", "0", std::string("T\x02"), local, "0", "2009-03-14 17:05:09", ""};
+    const NoteUpload note{"ala", "makota", "n1", "0", std::string("T\x02"), local, "0", "2009-03-14 17:05:09",
+                          ""};
     std::string extra;
     ASSERT_EQ(client.SetNote(note, extra), 0) << client.GetLastError();
     EXPECT_EQ(note.content, local) << "the caller's copy keeps them";
@@ -101,12 +102,14 @@ TEST(ServiceClientLocalServer, WrongPasswordAndUnknownNotesFail)
 
     ListAnswer list{"keep", "keep"};
     EXPECT_NE(client.GetList("ala", "ma psa", "", list), 0);
-    EXPECT_NE(client.GetLastError().find("Wrong login or password"), std::string::npos) << client.GetLastError();
+    EXPECT_NE(client.GetLastError().find("Wrong login or password"), std::string::npos)
+        << client.GetLastError();
     EXPECT_EQ(list.result, "keep");
     EXPECT_NE(client.GetList("ola", "makota", "", list), 0);
 
     std::string extra;
-    EXPECT_NE(client.SetNote({"ala", "ma psa", "n1", "0", "T", "C", "0", "2009-03-14 17:05:09", ""}, extra), 0);
+    EXPECT_NE(client.SetNote({"ala", "ma psa", "n1", "0", "T", "C", "0", "2009-03-14 17:05:09", ""}, extra),
+              0);
     NoteAnswer answer;
     EXPECT_NE(client.GetNote("ala", "ma psa", "n1", "", answer), 0);
     EXPECT_NE(client.GetNote("ala", "makota", "nothing", "", answer), 0);

@@ -1,19 +1,20 @@
 // The request on the wire, byte for byte, for one operation.
-#include "tests/support/CannedServer.h"
 #include "sync/ServiceClient.h"
+#include "tests/support/CannedServer.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(ServiceClientWire, SetNoteRequestMatchesTheContract)
 {
-    CannedServer server(HttpResponse("200 OK", SoapEnvelope("<ns1:setNoteResponse><extra/></ns1:setNoteResponse>")));
+    CannedServer server(
+        HttpResponse("200 OK", SoapEnvelope("<ns1:setNoteResponse><extra/></ns1:setNoteResponse>")));
     ServiceClient client(server.BaseUrl());
     std::string extra;
-    const NoteUpload note{"ala", "kot", "n1", "0", "Zażółć", std::string("a<b>&'\"\x01\x1f\tc"), "1",
-                          "2009-03-14 17:05:09", ""};
+    const NoteUpload note{
+        "ala", "kot", "n1", "0", "Zażółć", std::string("a<b>&'\"\x01\x1f\tc"), "1", "2009-03-14 17:05:09",
+        ""};
     ASSERT_EQ(client.SetNote(note, extra), 0) << client.GetLastError();
 
     const std::string request = server.LastRequest();
@@ -28,7 +29,8 @@ TEST(ServiceClientWire, SetNoteRequestMatchesTheContract)
     // The connection is offered for reuse; a server may still close it.
     EXPECT_NE(head.find("\r\nConnection: keep-alive\r\n"), std::string::npos) << head;
     EXPECT_EQ(head.find("Accept-Encoding"), std::string::npos) << "no compression offered";
-    EXPECT_NE(head.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos)
+        << head;
 
     // Namespaces in the contract's order, unqualified parts in table order,
     // no type attributes, UTF-8 text as is, control characters left out.
@@ -58,7 +60,8 @@ TEST(ServiceClientWire, EachOperationUsesItsPathAndAction)
         const char* element;
     };
     const Case cases[] = {
-        {"/api/get_ver_api", "urn:quorvel#getVerApi", "<ns1:getVerApi><version>ver@1.1.0.0</version></ns1:getVerApi>"},
+        {"/api/get_ver_api", "urn:quorvel#getVerApi",
+         "<ns1:getVerApi><version>ver@1.1.0.0</version></ns1:getVerApi>"},
         {"/api/get_list", "urn:quorvel#getList",
          "<ns1:getList><login>a</login><password>p</password><extra>today@x</extra></ns1:getList>"},
         {"/api/get_note", "urn:quorvel#getNote",
@@ -79,8 +82,10 @@ TEST(ServiceClientWire, EachOperationUsesItsPathAndAction)
         else
             client.GetNote("a", "p", "n1", "", note);
         const std::string request = server.LastRequest();
-        EXPECT_EQ(request.rfind(std::string("POST /base") + cases[i].path + " HTTP/1.1\r\n", 0), 0u) << request;
-        EXPECT_NE(request.find(std::string("\r\nSOAPAction: \"") + cases[i].action + "\"\r\n"), std::string::npos);
+        EXPECT_EQ(request.rfind(std::string("POST /base") + cases[i].path + " HTTP/1.1\r\n", 0), 0u)
+            << request;
+        EXPECT_NE(request.find(std::string("\r\nSOAPAction: \"") + cases[i].action + "\"\r\n"),
+                  std::string::npos);
         EXPECT_NE(request.find(cases[i].element), std::string::npos) << request;
     }
 }

@@ -39,8 +39,9 @@ std::ostream& operator<<(std::ostream& out, const Note& note)
                << (note.deleted ? " | deleted" : "") << "}";
 }
 
-const char* const kWords[] = {"zakupy", "spotkanie", "Kraków", "plan", "książka", "idea", "żółw",
-                              "meeting", "budget", "O'Brien", "50% off", "a \"quote\"", "line\nbreak"};
+const char* const kWords[] = {"zakupy",  "spotkanie",   "Kraków",     "plan",   "książka",
+                              "idea",    "żółw",        "meeting",    "budget", "O'Brien",
+                              "50% off", "a \"quote\"", "line\nbreak"};
 
 std::string Words(std::mt19937& rng, int count)
 {
@@ -127,7 +128,8 @@ protected:
         {
             const std::string id = std::string(s ? "b" : "a") + std::to_string(step);
             Store(side, id, Note{Words(m_rng, 2), Words(m_rng, 6), m_rng() % 2 ? "1" : "0", false});
-            m_log << step << ": " << "AB"[s] << " adds " << id << "\n";
+            m_log << step << ": "
+                  << "AB"[s] << " adds " << id << "\n";
         }
         else if (roll < 40)
         {
@@ -135,7 +137,8 @@ protected:
             Note note = it->second;
             note.text = Words(m_rng, 5) + " @" + std::to_string(step);
             Store(side, it->first, note);
-            m_log << step << ": " << "AB"[s] << " edits " << it->first << "\n";
+            m_log << step << ": "
+                  << "AB"[s] << " edits " << it->first << "\n";
         }
         else if (roll < 50)
         {
@@ -143,7 +146,8 @@ protected:
             Note note = it->second;
             note.subject = Words(m_rng, 2) + " #" + std::to_string(step);
             Store(side, it->first, note);
-            m_log << step << ": " << "AB"[s] << " retitles " << it->first << "\n";
+            m_log << step << ": "
+                  << "AB"[s] << " retitles " << it->first << "\n";
         }
         else if (roll < 58)
         {
@@ -151,7 +155,8 @@ protected:
             Note note = it->second;
             note.category = note.category == "1" ? "0" : "1";
             Store(side, it->first, note);
-            m_log << step << ": " << "AB"[s] << " flips the flag of " << it->first << "\n";
+            m_log << step << ": "
+                  << "AB"[s] << " flips the flag of " << it->first << "\n";
         }
         else if (roll < 68)
         {
@@ -161,12 +166,14 @@ protected:
             entry.id = it->first;
             ASSERT_TRUE(side.db.DeleteEntry(entry)) << side.db.GetErrorMessage();
             m_truth[it->first].deleted = true;
-            m_log << step << ": " << "AB"[s] << " deletes " << it->first << "\n";
+            m_log << step << ": "
+                  << "AB"[s] << " deletes " << it->first << "\n";
         }
         else
         {
             EXPECT_TRUE(Run(s)) << "run at step " << step;
-            m_log << step << ": " << "AB"[s] << " runs\n";
+            m_log << step << ": "
+                  << "AB"[s] << " runs\n";
         }
     }
 

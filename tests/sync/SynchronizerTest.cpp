@@ -81,7 +81,7 @@ std::ostream& operator<<(std::ostream& out, const RuleCase& c)
     return out << c.name;
 }
 
-const std::string kOld = "2021-06-01 11:00:00";   // an hour before the test clock
+const std::string kOld = "2021-06-01 11:00:00"; // an hour before the test clock
 const std::string kNewer = "2021-06-01 11:30:00";
 
 const RuleCase kRuleCases[] = {
@@ -109,8 +109,7 @@ std::string Resolve(const char* time)
 }
 
 class ConflictRule : public SynchronizerTest, public testing::WithParamInterface<RuleCase>
-{
-};
+{};
 
 TEST_P(ConflictRule, OneNote)
 {
@@ -363,8 +362,7 @@ std::ostream& operator<<(std::ostream& out, const VersionCase& c)
 }
 
 class OldVersion : public SynchronizerTest, public testing::WithParamInterface<VersionCase>
-{
-};
+{};
 
 TEST_P(OldVersion, StopsBeforeAnyNoteIsRead)
 {
@@ -392,7 +390,8 @@ TEST_P(OldVersion, StopsBeforeAnyNoteIsRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OldVersion,
-                         testing::Values(VersionCase{"SilentYes", false, true}, VersionCase{"SilentNo", false, false},
+                         testing::Values(VersionCase{"SilentYes", false, true},
+                                         VersionCase{"SilentNo", false, false},
                                          VersionCase{"InteractiveYes", true, true},
                                          VersionCase{"InteractiveNo", true, false}),
                          [](const testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
@@ -456,7 +455,8 @@ TEST_F(SynchronizerTest, OfflineInteractiveRunAsksAndGoesOnAfterYes)
     EXPECT_TRUE(C().Run(true));
 
     ASSERT_EQ(Ui().questions.size(), 1u);
-    EXPECT_EQ(Ui().questions[0].text, "You are working in off-line mode.\nDo you want to turn to on-line mode?");
+    EXPECT_EQ(Ui().questions[0].text,
+              "You are working in off-line mode.\nDo you want to turn to on-line mode?");
     EXPECT_EQ(Ui().questions[0].caption, "Message");
     EXPECT_FALSE(C().settings.WorkingOffline());
     EXPECT_EQ(Spy().Count("setNote"), 1);
@@ -488,7 +488,7 @@ TEST_F(SynchronizerTest, MissingLoginOrPasswordEndsTheRunQuietly)
 TEST_F(SynchronizerTest, InteractiveRunsAlwaysTryAnUnreachableServerAgain)
 {
     const std::string address = m_server->BaseUrl();
-    m_server.reset();  // nothing listens there any more
+    m_server.reset(); // nothing listens there any more
     Client client(m_dir.File("other.dry"), address, kLogin, kPassword);
 
     EXPECT_FALSE(client.Run(true));
@@ -516,8 +516,7 @@ class SwitchableService : public WebService
 public:
     SwitchableService(std::unique_ptr<WebService> up, std::unique_ptr<WebService> down)
         : m_up(std::move(up)), m_down(std::move(down))
-    {
-    }
+    {}
     bool serverDown = true;
     int calls = 0;
 
@@ -641,7 +640,8 @@ TEST_F(SynchronizerTransfers, SeveralInFlightGiveTheSameNotepadAsOneAtATime)
 {
     ServerHolds(60);
     C().Put("mine", "Moja", "lokalna", kNewer);
-    Synchronizer parallel(&C().db, &Ui(), &C().settings, [this] { return MakeTestClient(m_server->BaseUrl()); }, 4, "");
+    Synchronizer parallel(
+        &C().db, &Ui(), &C().settings, [this] { return MakeTestClient(m_server->BaseUrl()); }, 4, "");
 
     EXPECT_TRUE(parallel.Synchronize(true));
 
@@ -650,7 +650,8 @@ TEST_F(SynchronizerTransfers, SeveralInFlightGiveTheSameNotepadAsOneAtATime)
     const auto live = C().LiveNotes();
     ASSERT_EQ(live.size(), 61u);
     for (int i = 0; i < 60; ++i)
-        EXPECT_EQ(live.at("s" + std::to_string(100 + i)), "T" + std::to_string(i) + "\nzdalna " + std::to_string(i));
+        EXPECT_EQ(live.at("s" + std::to_string(100 + i)),
+                  "T" + std::to_string(i) + "\nzdalna " + std::to_string(i));
     EXPECT_EQ(m_remote->Notes().at("mine").content, "lokalna");
 }
 
@@ -671,7 +672,8 @@ TEST_F(SynchronizerTransfers, CancelKeepsWhatWasStoredAndTheNextRunFinishesTheRe
     NotepadDb other;
     ASSERT_TRUE(other.Open(m_dir.File("notes1.dry")));
     std::vector<Entry> rows;
-    ASSERT_EQ(other.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, rows, NotepadDb::NO_LIMIT), report.downloaded);
+    ASSERT_EQ(other.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, rows, NotepadDb::NO_LIMIT),
+              report.downloaded);
     EXPECT_TRUE(Ui().messages.empty());
     ASSERT_FALSE(Ui().statuses.empty());
     EXPECT_EQ(Ui().statuses.back(), "Synchronization cancelled; the next synchronisation finishes the rest.");
@@ -696,7 +698,8 @@ TEST_F(SynchronizerTransfers, ProgressCountsTheNotesOfEachStage)
         if (text.StartsWith("Downloading") || text.StartsWith("Uploading"))
             seen.push_back(text);
     auto sawMatching = [&seen](const char* pattern) {
-        return std::any_of(seen.begin(), seen.end(), [pattern](const wxString& t) { return t.Matches(pattern); });
+        return std::any_of(seen.begin(), seen.end(),
+                           [pattern](const wxString& t) { return t.Matches(pattern); });
     };
     EXPECT_TRUE(sawMatching("Downloading ? of 3 notes"));
     EXPECT_TRUE(sawMatching("Uploading ? of 2 notes"));

@@ -84,7 +84,7 @@ TEST_F(TwoNotepads, AgreeAfterEditsAdditionsAndDeletionsOnBothSides)
     TwoRounds();
 
     const std::map<std::string, std::string> expected = {
-        {"a1", "Zakupy\nchleb, mleko"}, {"a3", "Adresy\nul. Długa 1"}, {"a4", "Nowa A\nz A"},
+        {"a1", "Zakupy\nchleb, mleko"},   {"a3", "Adresy\nul. Długa 1"}, {"a4", "Nowa A\nz A"},
         {"b1", "Książki\nLalka, Faraon"}, {"b3", "Nowa B\nz B"},
     };
     EXPECT_EQ(m_a->LiveNotes(), expected);
@@ -135,8 +135,8 @@ TEST_F(TwoNotepads, ConflictsKeepBothEditsAndTheNewerWins)
     EXPECT_EQ(liveA.at("n4"), "Czwarta\nto samo");
     EXPECT_EQ(liveA.count("n3"), 0u);
     const std::multiset<std::string> expected = {
-        "Wspólna\nB, później", "Wspólna\nA, wcześniej", "Druga\nA, później", "Druga\nB, wcześniej",
-        "Trzecia\nB edytuje po usunięciu", "Czwarta\nto samo"};
+        "Wspólna\nB, później", "Wspólna\nA, wcześniej",           "Druga\nA, później",
+        "Druga\nB, wcześniej", "Trzecia\nB edytuje po usunięciu", "Czwarta\nto samo"};
     EXPECT_EQ(Contents(*m_a), expected);
     int copies = 0;
     for (const auto& [id, note] : liveA)

@@ -1,19 +1,19 @@
 #include "tests/support/NoteCommandsFixture.h"
 
 #include "dialogs/QuorvelEntryPropsDialog.h"
-#include "store/StorageDate.h"
-#include "ui/CommandIds.h"
 #include "store/NoteIdGenerator.h"
+#include "store/StorageDate.h"
+#include "tests/support/TreeDriver.h"
+#include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "tests/support/TreeDriver.h"
 
 #include <wx/checkbox.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/msgdlg.h>
 
 #include <cstring>
 #include <set>
@@ -30,7 +30,7 @@ std::chrono::system_clock::time_point At(const char* text)
     EXPECT_TRUE(ParseStorageDate(text, t));
     return *t;
 }
-}
+} // namespace
 
 TEST_F(NoteCommandsTest, AddWithTitleStoresAnEmptyPrivateNoteAndSelectsIt)
 {
@@ -190,7 +190,8 @@ TEST_F(NoteCommandsTest, PropertiesClosedWithoutOkStillSaveTheNote)
 {
     StartWith(kTwoNotes);
     SetStorageClock([] { return At("2025-06-07 08:09:10"); });
-    wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog*) { return wxID_CANCEL; }));
+    wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), ExpectDialog<QuorvelEntryPropsDialog>(
+                                                   [](QuorvelEntryPropsDialog*) { return wxID_CANCEL; }));
     const Entry row = Stored("aaaaaaa");
     EXPECT_EQ(row.subject, "Alpha");
     EXPECT_EQ(row.GetUpdatedText(), "2025-06-07 08:09:10");
@@ -200,8 +201,8 @@ TEST_F(NoteCommandsTest, ARenamedNoteMovesInTheListWhileTheViewStaysWhereItWas)
 {
     std::vector<SeedNote> notes;
     for (int i = 0; i < 80; ++i)
-        notes.push_back({wxString::Format("id%02d", i).utf8_string(), wxString::Format("Note %02d", i).utf8_string(),
-                         "text", "0"});
+        notes.push_back({wxString::Format("id%02d", i).utf8_string(),
+                         wxString::Format("Note %02d", i).utf8_string(), "text", "0"});
     StartWith(notes);
     QuorvelTreeCtrl* tree = Panel()->GetTree();
     tree->ScrollToRow(30);

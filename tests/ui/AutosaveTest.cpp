@@ -1,11 +1,11 @@
 // The note being typed is stored a short while after typing stops, and at
 // the latest a longer while after the first change, without disturbing the
 // typing; text the program sets never starts a save.
+#include "dialogs/QuorvelEntryPropsDialog.h"
+#include "store/StorageDate.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/UiTestSupport.h"
-#include "dialogs/QuorvelEntryPropsDialog.h"
-#include "store/StorageDate.h"
 #include "ui/FrameAutosave.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -47,8 +47,6 @@ protected:
         SetStorageClock(nullptr);
     }
 
-
-
     /// Gives the editor the keyboard focus with the cursor at the end.
     void FocusEditorAtEnd()
     {
@@ -59,10 +57,7 @@ protected:
     }
 
     /// Types through the system's input, one key at a time, as a person would.
-    void Type(const wxString& text)
-    {
-        TypeText(text);
-    }
+    void Type(const wxString& text) { TypeText(text); }
 
     /// Runs the event loop until done() or the time is up; true when done.
     static bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms)
@@ -86,7 +81,7 @@ protected:
 
     TempDir m_dir;
 };
-}
+} // namespace
 
 TEST_F(AutosaveTest, TypedTextIsStoredAfterAPauseWithoutDisturbingTheEditorOrTheTree)
 {
@@ -163,7 +158,8 @@ TEST_F(AutosaveTest, TypingWithoutAPauseIsStoredAtTheLongestWait)
             storedWhileTyping = stored;
     }
     const wxString typed = Editor()->GetValue();
-    ASSERT_GT(typed.length(), wxString("alpha").length() + 20) << "the simulated keys did not reach the editor";
+    ASSERT_GT(typed.length(), wxString("alpha").length() + 20)
+        << "the simulated keys did not reach the editor";
 
     ASSERT_FALSE(storedWhileTyping.empty()) << "nothing stored during 3.5 s of typing";
     EXPECT_EQ(storedWhileTyping.rfind("alphax", 0), 0u) << storedWhileTyping;
@@ -220,7 +216,8 @@ TEST_F(AutosaveTest, ReplaceAllIsStoredLikeTyping)
 
 TEST_F(AutosaveTest, ANoteWithoutTitleIsNotStoredWhileTypingAndNoDialogComes)
 {
-    const std::string path = MakeNotepadFile(m_dir, {{"id-x", "", "", "untitled"}, {"id-b", "Beta", "0", "b"}});
+    const std::string path =
+        MakeNotepadFile(m_dir, {{"id-x", "", "", "untitled"}, {"id-b", "Beta", "0", "b"}});
     int asked = 0;
     auto cancel = [&](QuorvelEntryPropsDialog*) {
         ++asked;

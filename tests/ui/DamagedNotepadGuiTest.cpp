@@ -1,10 +1,10 @@
 // Starting the program with a damaged notepad as the last one used: a clear
 // error box, the window for no notepad, and nothing worse.
+#include "app/QuorvelApp.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/RobustnessSupport.h"
 #include "tests/support/TempDir.h"
-#include "app/QuorvelApp.h"
 #include "ui/QuorvelFrame.h"
 
 #include <wx/menu.h>
@@ -42,7 +42,14 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-enum class Damage { Garbage, SchemaPage, Truncated, Empty, Folder };
+enum class Damage
+{
+    Garbage,
+    SchemaPage,
+    Truncated,
+    Empty,
+    Folder
+};
 
 struct Case
 {
@@ -57,28 +64,23 @@ protected:
     std::string MakeDamaged(Damage damage)
     {
         const std::string path = m_dir.File("notes.dry");
-        if (damage == Damage::Folder) {
+        if (damage == Damage::Folder)
+        {
             std::filesystem::create_directory(path);
             return path;
         }
         EXPECT_TRUE(MakeNotepad(path, 300));
         std::string bytes = ReadFileBytes(path);
-        switch (damage) {
-        case Damage::Garbage:
-            bytes = std::string(bytes.size(), '\x5a');
-            break;
+        switch (damage)
+        {
+        case Damage::Garbage: bytes = std::string(bytes.size(), '\x5a'); break;
         case Damage::SchemaPage:
             for (size_t i = 100; i < 4096; ++i)
                 bytes[i] = static_cast<char>(bytes[i] ^ 0xA5);
             break;
-        case Damage::Truncated:
-            bytes.resize(3 * 4096);
-            break;
-        case Damage::Empty:
-            bytes.clear();
-            break;
-        case Damage::Folder:
-            break;
+        case Damage::Truncated: bytes.resize(3 * 4096); break;
+        case Damage::Empty: bytes.clear(); break;
+        case Damage::Folder: break;
         }
         EXPECT_TRUE(WriteFileBytes(path, bytes));
         return path;
@@ -99,7 +101,8 @@ TEST_P(DamagedNotepadGui, StartShowsAnErrorBoxAndCarriesOn)
     ASSERT_NE(frame, nullptr);
     ASSERT_FALSE(recorder.boxes.empty()) << "no error box";
     EXPECT_EQ(recorder.boxes.front().caption.utf8_string(), c.caption);
-    for (const auto& box : recorder.boxes) {
+    for (const auto& box : recorder.boxes)
+    {
         EXPECT_FALSE(box.text.empty()) << box.caption << " without a reason";
     }
     // The window is usable: the menus answer, and closing runs the shutdown.
@@ -107,11 +110,12 @@ TEST_P(DamagedNotepadGui, StartShowsAnErrorBoxAndCarriesOn)
     Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DamagedNotepadGui,
-    testing::Values(Case{"Garbage", Damage::Garbage, "Open failed!"},
-                    Case{"SchemaPage", Damage::SchemaPage, "Open failed!"},
-                    Case{"Truncated", Damage::Truncated, "Open failed!"},
-                    Case{"Empty", Damage::Empty, "Open failed!"},
-                    Case{"Folder", Damage::Folder, "Open failed!"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedNotepadGui,
+                         testing::Values(Case{"Garbage", Damage::Garbage, "Open failed!"},
+                                         Case{"SchemaPage", Damage::SchemaPage, "Open failed!"},
+                                         Case{"Truncated", Damage::Truncated, "Open failed!"},
+                                         Case{"Empty", Damage::Empty, "Open failed!"},
+                                         Case{"Folder", Damage::Folder, "Open failed!"}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,9 +1,9 @@
 // Small habits of a desktop program: the header as written, focus after
 // Add note, where file dialogs start and what Export proposes.
+#include "dialogs/QuorvelEntryPropsDialog.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/UiTestSupport.h"
-#include "dialogs/QuorvelEntryPropsDialog.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -22,7 +22,7 @@ class DesktopHabitsTest : public AppTest
 protected:
     TempDir m_dir;
 };
-}
+} // namespace
 
 TEST_F(DesktopHabitsTest, TheHeaderShowsAnAmpersandAsWrittenAndNoLinkWithoutANote)
 {
@@ -43,9 +43,9 @@ TEST_F(DesktopHabitsTest, AfterAddNoteTheCursorIsInTheEditor)
     Tree()->SetFocus();
     YieldForEvents();
     wxTEST_DIALOG(Command(ID_ADD_NOTE), ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* d) {
-        d->GetTitleField()->SetValue("New one");
-        return int(wxID_OK);
-    }));
+                      d->GetTitleField()->SetValue("New one");
+                      return int(wxID_OK);
+                  }));
     YieldForEvents();
     EXPECT_EQ(m_frame->GetCurrentEntry().subject, "New one");
     EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(Editor()));
@@ -57,21 +57,21 @@ TEST_F(DesktopHabitsTest, ExportProposesTheTitleStartsInDocumentsAndAddsTxt)
     StartWith(path, "id-a");
     const wxString target = wxString::FromUTF8(m_dir.File("chosen"));
     wxTEST_DIALOG(Command(ID_EXPORT), ExpectDialog<wxFileDialog>([&](wxFileDialog* d) {
-        EXPECT_EQ(d->GetFilename(), "Plan a-b.txt");
-        EXPECT_EQ(d->GetDirectory(), wxStandardPaths::Get().GetDocumentsDir());
-        d->SetPath(target);
-        for (int i = 0; i < 200 && d->GetPath() != target; ++i)
-        {
-            wxYield();
-            wxMilliSleep(2);
-        }
-        return int(wxID_OK);
-    }));
+                      EXPECT_EQ(d->GetFilename(), "Plan a-b.txt");
+                      EXPECT_EQ(d->GetDirectory(), wxStandardPaths::Get().GetDocumentsDir());
+                      d->SetPath(target);
+                      for (int i = 0; i < 200 && d->GetPath() != target; ++i)
+                      {
+                          wxYield();
+                          wxMilliSleep(2);
+                      }
+                      return int(wxID_OK);
+                  }));
     EXPECT_EQ(ReadFileBytes(m_dir.File("chosen.txt")), "zażółć");
 
     // The next file dialog starts where the last one ended.
     wxTEST_DIALOG(Command(ID_IMPORT), ExpectDialog<wxFileDialog>([&](wxFileDialog* d) {
-        EXPECT_EQ(d->GetDirectory(), wxString::FromUTF8(m_dir.File("")).BeforeLast('/'));
-        return int(wxID_CANCEL);
-    }));
+                      EXPECT_EQ(d->GetDirectory(), wxString::FromUTF8(m_dir.File("")).BeforeLast('/'));
+                      return int(wxID_CANCEL);
+                  }));
 }

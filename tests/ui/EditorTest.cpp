@@ -60,7 +60,7 @@ bool Matches(const wxString& text, const wxString& pattern)
     wxRegEx re(pattern, wxRE_ADVANCED);
     return re.IsValid() && re.Matches(text);
 }
-}
+} // namespace
 
 TEST_F(EditorTest, IsAMultiLineWrappingPlainTextField)
 {
@@ -172,12 +172,8 @@ TEST_F(EditorTest, ReplaceAllReplacesEachOriginalMatchOnce)
         const char* replace;
         const char* result;
     } cases[] = {
-        {"banana", "a", "aa", "baanaanaa"},
-        {"aaa", "aa", "b", "ba"},
-        {"Cat cat", "cat", "dog", "Cat dog"},
-        {"nothing", "x", "y", "nothing"},
-        {"kept", "", "y", "kept"},
-        {"zażółć", "ó", "o", "zażołć"},
+        {"banana", "a", "aa", "baanaanaa"}, {"aaa", "aa", "b", "ba"},  {"Cat cat", "cat", "dog", "Cat dog"},
+        {"nothing", "x", "y", "nothing"},   {"kept", "", "y", "kept"}, {"zażółć", "ó", "o", "zażołć"},
     };
     for (const auto& c : cases)
     {
@@ -220,4 +216,3 @@ TEST_F(EditorTest, ReplaceCommandTogglesOneModelessDialog)
     ASSERT_NE(m_editor->GetFindDialog(), nullptr);
     EXPECT_EQ(m_editor->GetFindDialog()->GetData()->GetFindString(), "kept");
 }
-

@@ -1,9 +1,9 @@
-#include "tests/support/AppTest.h"
 #include "app/QuorvelApp.h"
-#include "tests/support/GuiTestSupport.h"
-#include "tests/support/TempDir.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "store/NotepadDb.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -22,8 +22,8 @@ namespace {
 bool ToolsEnabled(QuorvelFrame* frame)
 {
     QuorvelToolBar* bar = frame->GetQuorvelToolBar();
-    return bar->GetToolEnabled(wxID_SAVE) && bar->GetToolEnabled(ID_ADD_NOTE) &&
-           bar->GetToolEnabled(ID_NOTE_PROPERTIES) && bar->GetToolEnabled(ID_DELETE_NOTE);
+    return bar->GetToolEnabled(wxID_SAVE) && bar->GetToolEnabled(ID_ADD_NOTE)
+           && bar->GetToolEnabled(ID_NOTE_PROPERTIES) && bar->GetToolEnabled(ID_DELETE_NOTE);
 }
 
 std::string MakeNotepad(const TempDir& dir, const std::string& login)
@@ -60,9 +60,8 @@ FileState ReadFileState(const std::string& path)
 }
 
 class FrameTest : public AppTest
-{
-};
-}
+{};
+} // namespace
 
 TEST_F(FrameTest, WithoutNotepadShowsTwoMenusAndDisabledCommands)
 {
@@ -168,7 +167,8 @@ TEST_F(FrameTest, FirstStartClearsTheFirstRunMark)
 {
     Seed([](QuorvelConfig& c) { c.SetBool(BOOL_FIRST_RUN, true); });
     // The first start shows the wizard; cancelling it still clears the mark.
-    wxTEST_DIALOG(Start(), ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
+    wxTEST_DIALOG(Start(),
+                  ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
     EXPECT_FALSE(theConfig->GetBool(BOOL_FIRST_RUN));
     Stop();
     QuorvelConfig config;

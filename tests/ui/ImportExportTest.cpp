@@ -27,7 +27,7 @@ ExpectDialog<wxFileDialog> FileDialog(const wxString& title, long style, const w
         return AnswerFileDialog(d, path);
     });
 }
-}
+} // namespace
 
 TEST_F(NoteCommandsTest, ImportReplacesTheTextWhichIsStoredWhenSwitchingNotes)
 {

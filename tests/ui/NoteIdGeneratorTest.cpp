@@ -1,6 +1,6 @@
-#include "tests/support/TempDir.h"
-#include "store/NotepadDb.h"
 #include "store/NoteIdGenerator.h"
+#include "store/NotepadDb.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ Entry Note(const std::string& id, bool deleted)
     e.deleted = deleted;
     return e;
 }
-}
+} // namespace
 
 TEST(NoteIdGenerator, AlphabetHasSixtyTwoDistinctCharacters)
 {

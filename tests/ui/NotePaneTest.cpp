@@ -1,12 +1,12 @@
 // The note pane and its tree on their own, under a plain frame.
+#include "dialogs/WebAddress.h"
+#include "store/NotepadDb.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/UiTestSupport.h"
-#include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "dialogs/WebAddress.h"
 
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
@@ -77,7 +77,8 @@ protected:
             ++heard->changed;
             heard->idWhenChanged = pane->GetSelectedId();
         });
-        m_frame->Bind(wxEVT_MENU, [heard](wxCommandEvent& event) { heard->commands.push_back(event.GetId()); });
+        m_frame->Bind(wxEVT_MENU,
+                      [heard](wxCommandEvent& event) { heard->commands.push_back(event.GetId()); });
         auto menu = m_menu;
         m_pane->GetTree()->Bind(wxEVT_MENU_OPEN, [menu](wxMenuEvent& event) {
             event.Skip();
@@ -126,7 +127,7 @@ protected:
     wxFrame* m_frame = nullptr;
     QuorvelPanel* m_pane = nullptr;
 };
-}
+} // namespace
 
 TEST_F(NotePaneTest, StartsEmptyWithTheNoNotepadTitleAndNoLink)
 {
@@ -197,7 +198,8 @@ TEST_F(NotePaneTest, FillSelectsTheCurrentNoteAndKeepsTheArrayOrder)
 
 TEST_F(NotePaneTest, SelectionFollowsTheIdExactly)
 {
-    const std::vector<Entry> entries = {MakeEntry("x", "first"), MakeEntry("X", "second"), MakeEntry("x", "third")};
+    const std::vector<Entry> entries = {MakeEntry("x", "first"), MakeEntry("X", "second"),
+                                        MakeEntry("x", "third")};
     // Several nodes with the current id: the last one stays selected.
     Tree()->FillTree(MakeEntry("x", ""), entries, 3);
     EXPECT_EQ(Tree()->GetSelectedNode(), 2);
@@ -213,7 +215,8 @@ TEST_F(NotePaneTest, SelectionFollowsTheIdExactly)
 TEST_F(NotePaneTest, EachNodeOfTheCurrentNoteIsSelectedWithTheTreeNotices)
 {
     EXPECT_EQ(Tree()->GetName(), "treeCtrl");
-    const std::vector<Entry> entries = {MakeEntry("x", "first"), MakeEntry("X", "second"), MakeEntry("x", "third")};
+    const std::vector<Entry> entries = {MakeEntry("x", "first"), MakeEntry("X", "second"),
+                                        MakeEntry("x", "third")};
     Tree()->FillTree(MakeEntry("x", ""), entries, 3);
     // Picked in turn like a click, so the window above heard both, each
     // time with the node already selected.

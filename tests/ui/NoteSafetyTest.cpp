@@ -1,18 +1,18 @@
 // Paths through the main window that used to wipe, overwrite, hide or mix
 // note text: each is walked as a person would and the notepad read back.
-#include "tests/support/AppTest.h"
-#include "tests/support/SyncProcSupport.h"
-#include "tests/support/GuiTestSupport.h"
-#include "tests/support/TreeDriver.h"
-#include "tests/support/UiTestSupport.h"
-#include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelAuthPanel.h"
+#include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/SyncProcSupport.h"
+#include "tests/support/TreeDriver.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -54,8 +54,9 @@ void ExecuteSql(const std::string& path, const std::string& sql)
 /// Makes every note write fail as a full disk or a held lock would, until lifted.
 void RefuseNoteWrites(const std::string& path)
 {
-    ExecuteSql(path, "CREATE TRIGGER refuse_insert BEFORE INSERT ON entries BEGIN "
-                     "SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    ExecuteSql(path,
+               "CREATE TRIGGER refuse_insert BEFORE INSERT ON entries BEGIN "
+               "SELECT RAISE(ABORT, 'database or disk is full'); END;");
 }
 
 void AllowNoteWrites(const std::string& path)
@@ -132,7 +133,8 @@ TEST_F(NoteSafetyTest, DeletedNoteLeavesAnEditorThatTakesNoTyping)
 {
     const std::string path = MakeNotepadFile(m_dir, kNotes);
     StartWith(path, "id-a");
-    wxTEST_DIALOG(Command(ID_DELETE_NOTE), ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE),
+                  ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
     EXPECT_FALSE(Editor()->IsEditable());
     ASSERT_TRUE(SelectNode(Tree(), "Beta"));
     YieldForEvents();

@@ -1,5 +1,5 @@
-#include "tests/support/TempDir.h"
 #include "ui/NoteTextFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,25 +1,25 @@
 // The main window at work on a real notepad file: listing, selecting,
 // editing, saving, reopening and closing.
+#include "dialogs/QuorvelEntryPropsDialog.h"
+#include "dialogs/WebAddress.h"
+#include "store/NotepadDb.h"
+#include "store/StorageDate.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/UiTestSupport.h"
-#include "dialogs/QuorvelEntryPropsDialog.h"
-#include "store/NotepadDb.h"
-#include "store/StorageDate.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
-#include "dialogs/WebAddress.h"
 
+#include <wx/checkbox.h>
 #include <wx/hyperlink.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/checkbox.h>
-#include <wx/imaglist.h>
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <wx/statusbr.h>
@@ -34,7 +34,6 @@ const std::vector<TestNote> kNotes = {
 class NotepadCommandsTest : public AppTest
 {
 protected:
-
     wxString Status(int field) { return m_frame->GetStatusBar()->GetStatusText(field); }
     size_t MenuCount() { return m_frame->GetMenuBar()->GetMenuCount(); }
 
@@ -46,7 +45,7 @@ wxString LastIdSetting()
     QuorvelConfig config;
     return config.GetString(STRING_LAST_ID);
 }
-}
+} // namespace
 
 TEST_F(NotepadCommandsTest, OpenNotepadListsNotesInSubjectOrderWithTheirImages)
 {
@@ -190,7 +189,8 @@ TEST_F(NotepadCommandsTest, CloseNotepadEmptiesTheEditorAndShowsTheTwoMenuBar)
 
 TEST_F(NotepadCommandsTest, ANoteWithoutTitleAsksForPropertiesBeforeAnySave)
 {
-    const std::string path = MakeNotepadFile(m_dir, {{"id-x", "", "", "untitled"}, {"id-b", "Beta", "0", "b"}});
+    const std::string path =
+        MakeNotepadFile(m_dir, {{"id-x", "", "", "untitled"}, {"id-b", "Beta", "0", "b"}});
     int asked = 0;
     auto cancel = [&](QuorvelEntryPropsDialog* dialog) {
         ++asked;
@@ -214,7 +214,8 @@ TEST_F(NotepadCommandsTest, ANoteWithoutTitleAsksForPropertiesBeforeAnySave)
     YieldForEvents(1);
     ASSERT_EQ(m_frame->GetCurrentEntry().id, "id-x");
     Editor()->AppendText("!");
-    wxTEST_DIALOG(Command(wxID_CLOSE), ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* dialog) {
+    wxTEST_DIALOG(Command(wxID_CLOSE),
+                  ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* dialog) {
                       EXPECT_EQ(dialog->GetTitleField()->GetValue(), "");
                       dialog->GetTitleField()->SetValue("Named");
                       dialog->GetPrivateBox()->SetValue(true);
@@ -230,8 +231,8 @@ TEST_F(NotepadCommandsTest, EveryLiveNoteIsListedAndCounted)
 {
     std::vector<TestNote> notes;
     for (int i = 0; i < 150; ++i)
-        notes.push_back({wxString::Format("n%03d", i).ToStdString(), wxString::Format("Note %03d", 149 - i).ToStdString(),
-                         i % 2 ? "1" : "0", "t"});
+        notes.push_back({wxString::Format("n%03d", i).ToStdString(),
+                         wxString::Format("Note %03d", 149 - i).ToStdString(), i % 2 ? "1" : "0", "t"});
     notes.push_back({"dead", "Deleted one", "0", ""});
     const std::string path = MakeNotepadFile(m_dir, notes);
     {

@@ -1,9 +1,9 @@
 // Opening addresses outside the program, and the addresses of note pages.
-#include "tests/support/GuiTestSupport.h"
-#include "tests/support/UiTestSupport.h"
 #include "dialogs/OpenUrl.h"
 #include "dialogs/QuorvelHTMLWindow.h"
 #include "dialogs/WebAddress.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 #include <wx/frame.h>
 
@@ -12,7 +12,7 @@ TEST(OpenUrlTest, OnlyWebAndMailAddressesReachTheSystemAsOnePiece)
     const struct
     {
         const char* address;
-        const char* launched;  // nullptr: ignored
+        const char* launched; // nullptr: ignored
     } cases[] = {
         {"http://example.org/a b?c=d&e", "http://example.org/a b?c=d&e"},
         {"https://example.org/x", "https://example.org/x"},
@@ -31,7 +31,8 @@ TEST(OpenUrlTest, OnlyWebAndMailAddressesReachTheSystemAsOnePiece)
         RecordedLaunches launches;
         OpenUrl(wxString::FromUTF8(c.address));
         if (c.launched)
-            EXPECT_EQ(launches.Addresses(), (std::vector<wxString>{wxString::FromUTF8(c.launched)})) << c.address;
+            EXPECT_EQ(launches.Addresses(), (std::vector<wxString>{wxString::FromUTF8(c.launched)}))
+                << c.address;
         else
             EXPECT_TRUE(launches.Addresses().empty()) << c.address;
     }

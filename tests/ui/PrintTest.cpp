@@ -1,10 +1,10 @@
 #include "tests/support/NoteCommandsFixture.h"
 
+#include "dialogs/WebAddress.h"
+#include "tests/support/TreeDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
-#include "dialogs/WebAddress.h"
-#include "tests/support/TreeDriver.h"
 
 #include <wx/cmndata.h>
 #include <wx/html/htmlwin.h>
@@ -47,12 +47,11 @@ ExpectDialog<wxDialog> PageSetupChoosing(wxPaperSize paper, SeenDialog& seen)
         return wxID_OK;
     });
 }
-}
+} // namespace
 
 TEST_F(NoteCommandsTest, PrintHeaderNamesTheSiteTheTitleAndTheCreationTime)
 {
-    StartWith({{"aaaaaaa", "Alpha", "line one", "0"},
-               {"bbbbbbb", "Zażółć gęślą jaźń", "second text", "1"}});
+    StartWith({{"aaaaaaa", "Alpha", "line one", "0"}, {"bbbbbbb", "Zażółć gęślą jaźń", "second text", "1"}});
     // What the header shows on paper: the page as the toolkit's HTML renderer lays it out.
     wxHtmlWindow paper(m_frame, wxID_ANY, wxDefaultPosition, wxSize(600, 200));
     paper.Hide();
@@ -62,7 +61,8 @@ TEST_F(NoteCommandsTest, PrintHeaderNamesTheSiteTheTitleAndTheCreationTime)
 
     ASSERT_TRUE(SelectNode(Panel()->GetTree(), wxString::FromUTF8("Zażółć gęślą jaźń")));
     paper.SetPage(m_frame->MakePrintHeader());
-    EXPECT_EQ(shown(), wxString::FromUTF8("https://www.brindlet.example - Zażółć gęślą jaźń\n2024-03-01 09:00:00"));
+    EXPECT_EQ(shown(),
+              wxString::FromUTF8("https://www.brindlet.example - Zażółć gęślą jaźń\n2024-03-01 09:00:00"));
 }
 
 TEST_F(NoteCommandsTest, PrintShowsTheToolkitPrintDialogOnLetterPaper)

@@ -5,18 +5,18 @@
 // local sync server, and what it does reaches this one by the deletion rule
 // and the later-edit rule. BRINDLET_WALK_SEED and BRINDLET_WALK_STEPS choose
 // other walks.
-#include "tests/support/AppTest.h"
-#include "tests/support/SyncProcSupport.h"
-#include "tests/support/GuiTestSupport.h"
-#include "tests/support/TreeDriver.h"
-#include "tests/support/UiTestSupport.h"
 #include "dialogs/QuorvelAuthWizard.h"
-#include "dialogs/wxChoosePage.h"
-#include "dialogs/wxInfoPage.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
-#include "store/StorageDate.h"
+#include "dialogs/wxChoosePage.h"
+#include "dialogs/wxInfoPage.h"
 #include "store/NotepadDb.h"
+#include "store/StorageDate.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/SyncProcSupport.h"
+#include "tests/support/TreeDriver.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
 #include "ui/QuorvelFrame.h"
@@ -43,8 +43,8 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <random>
+#include <set>
 #include <sstream>
 
 using namespace std::chrono_literals;
@@ -169,7 +169,8 @@ protected:
         for (const std::string& subject : m_subjects)
             titled = titled || (row.subject.rfind(subject + " (", 0) == 0 && row.subject.back() == ')');
         EXPECT_TRUE(titled) << "note " << row.id << " (" << row.subject << ") appeared from nowhere";
-        EXPECT_TRUE(m_texts.count(row.text)) << "copy " << row.subject << " holds a text no note held: " << row.text;
+        EXPECT_TRUE(m_texts.count(row.text))
+            << "copy " << row.subject << " holds a text no note held: " << row.text;
         m_model[row.id] = {row.subject, row.text};
         m_subjects.insert(row.subject);
     }
@@ -197,8 +198,8 @@ protected:
         Entry stored;
         stored.id = id;
         NotepadDb db;
-        return db.OpenExisting(m_path) && db.GetEntry(stored) &&
-               Editor()->GetValue().utf8_string() == stored.text;
+        return db.OpenExisting(m_path) && db.GetEntry(stored)
+               && Editor()->GetValue().utf8_string() == stored.text;
     }
 
     /// A note's text as the editor shows it, and stores it once edited.
@@ -224,7 +225,8 @@ protected:
     void AddNote()
     {
         const std::string title = "Note " + std::to_string(++m_titles);
-        wxTEST_DIALOG(Command(ID_ADD_NOTE), ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
+        wxTEST_DIALOG(Command(ID_ADD_NOTE),
+                      ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
                           d->GetTitleField()->SetValue(wxString::FromUTF8(title));
                           return int(wxID_OK);
                       }));
@@ -301,7 +303,8 @@ protected:
         Stop();
         const std::string away = m_dir.File("away.dry");
         ASSERT_EQ(std::rename(m_path.c_str(), away.c_str()), 0);
-        wxTEST_DIALOG(StartWith(m_path), ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }));
+        wxTEST_DIALOG(StartWith(m_path),
+                      ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }));
         EXPECT_FALSE(m_frame->GetDb().IsOpen());
         Stop();
         EXPECT_FALSE(wxFileExists(wxString::FromUTF8(m_path))) << "a notepad that has gone was created";
@@ -359,7 +362,8 @@ protected:
     void SwitchLanguage()
     {
         const int row = static_cast<int>(m_random() % 2);
-        wxTEST_DIALOG(Command(ID_LANGUAGE), ExpectDialog<wxSingleChoiceDialog>([row](wxSingleChoiceDialog* d) {
+        wxTEST_DIALOG(Command(ID_LANGUAGE),
+                      ExpectDialog<wxSingleChoiceDialog>([row](wxSingleChoiceDialog* d) {
                           d->SetSelection(row);
                           return int(wxID_OK);
                       }));
@@ -374,7 +378,9 @@ protected:
         // Writes fail from before the typing, so autosave cannot store the
         // word first: the command below must find it unsaved. One box at most
         // for the failing notepad, whichever store meets it first.
-        ExecuteSql(m_path, "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+        ExecuteSql(
+            m_path,
+            "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
         auto box = ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional();
         wxTEST_DIALOG(Type(word), box);
         SetModel(id, m_model[id].subject, Shown(id) + word);
@@ -386,23 +392,28 @@ protected:
         const unsigned how = m_random() % 6;
         const std::string name[] = {"click", "search", "properties", "add", "language", "synchronize"};
         m_detail = name[how];
-        auto props = ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog*) { return int(wxID_OK); });
+        auto props =
+            ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog*) { return int(wxID_OK); });
         switch (how)
         {
         case 0: wxTEST_DIALOG(SelectNode(Tree(), wxString::FromUTF8(m_model[other].subject)), box); break;
         case 1: Search(m_model[other].subject, other, true); break;
         case 2: wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), props.Optional(), box, box); break;
         case 3:
-            wxTEST_DIALOG(Command(ID_ADD_NOTE), box, ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
+            wxTEST_DIALOG(Command(ID_ADD_NOTE), box,
+                          ExpectDialog<QuorvelEntryPropsDialog>([&](QuorvelEntryPropsDialog* d) {
                               d->GetTitleField()->SetValue("Note " + std::to_string(++m_titles));
                               return int(wxID_OK);
-                          }).Optional(), box, box);
+                          }).Optional(),
+                          box, box);
             break;
         case 4:
-            wxTEST_DIALOG(Command(ID_LANGUAGE), box, ExpectDialog<wxSingleChoiceDialog>([](wxSingleChoiceDialog* d) {
+            wxTEST_DIALOG(Command(ID_LANGUAGE), box,
+                          ExpectDialog<wxSingleChoiceDialog>([](wxSingleChoiceDialog* d) {
                               d->SetSelection(1);
                               return int(wxID_OK);
-                          }).Optional(), box, box);
+                          }).Optional(),
+                          box, box);
             break;
         default: wxTEST_DIALOG(Command(wxID_SAVE), box, box, box); break;
         }
@@ -444,15 +455,18 @@ protected:
         Tick();
         const std::string before = StoredSynch();
         const unsigned how = m_random() % 5;
-        const std::string name[] = {"synchronize", "cancel open", "cancel new", "close and reopen", "open same"};
+        const std::string name[] = {"synchronize", "cancel open", "cancel new", "close and reopen",
+                                    "open same"};
         m_detail = std::string(remove ? "deletion" : "edit") + " of " + id + ", then " + name[how];
         switch (how)
         {
         case 0: Command(wxID_SAVE); break;
-        case 1: wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(m_path), wxID_CANCEL)); break;
+        case 1:
+            wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(m_path), wxID_CANCEL));
+            break;
         case 2:
-            wxTEST_DIALOG(Command(wxID_NEW),
-                          ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
+            wxTEST_DIALOG(Command(wxID_NEW), ExpectDialog<QuorvelAuthWizard>(
+                                                 [](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
             break;
         case 3: CloseAndReopen(); break;
         default: OpenSameNotepad(); break;
@@ -545,8 +559,9 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
 
     // "Zażółć" in Windows-1250, as older notepads hold it.
     const std::string legacy = "Za\xbf\xf3\xb3\xe6";
-    m_path = MakeNotepadFile(m_dir, {{"id-1", "First", "0", "one"}, {"id-2", "Second", "1", "two"},
-                                     {"id-3", "Third", "0", legacy}});
+    m_path = MakeNotepadFile(
+        m_dir,
+        {{"id-1", "First", "0", "one"}, {"id-2", "Second", "1", "two"}, {"id-3", "Third", "0", legacy}});
     {
         NotepadDb db;
         ASSERT_TRUE(db.OpenExisting(m_path));
@@ -609,11 +624,12 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
         m_detail.clear();
         log << i << ':' << name << ' ';
         ++counts[name.substr(0, name.find(" ("))];
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
         if (took > 2s)
             std::cout << "step " << i << " (" << name << ") took " << took.count() << " ms\n";
-        Check("seed " + std::to_string(seed) + ", step " + std::to_string(i) + " (" + name + "); steps: " +
-              log.str());
+        Check("seed " + std::to_string(seed) + ", step " + std::to_string(i) + " (" + name
+              + "); steps: " + log.str());
         // A run that reached its end sent everything stored before it.
         const std::string now = StoredSynch();
         if (now != synch)

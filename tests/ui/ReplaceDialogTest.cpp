@@ -94,16 +94,13 @@ protected:
         Click(button);
     }
 
-    wxString Selected()
-    {
-        return Editor()->GetStringSelection();
-    }
+    wxString Selected() { return Editor()->GetStringSelection(); }
 
     TempDir m_dir;
     std::string m_path;
     wxUIActionSimulator m_sim;
 };
-}
+} // namespace
 
 TEST_F(ReplaceDialogTest, FindReplaceAndReplaceAllWorkThroughTheDialog)
 {
@@ -142,7 +139,8 @@ TEST_F(ReplaceDialogTest, TheDialogsChoicesAreOfferedAndFollowed)
     wxRadioBox* direction = nullptr;
     for (wxWindow* child : dialog->GetChildren())
     {
-        if (auto* box = dynamic_cast<wxCheckBox*>(child); box && !matchCase && box->GetLabel().Contains("ase"))
+        if (auto* box = dynamic_cast<wxCheckBox*>(child);
+            box && !matchCase && box->GetLabel().Contains("ase"))
             matchCase = box;
         if (auto* radio = dynamic_cast<wxRadioBox*>(child))
             direction = radio;

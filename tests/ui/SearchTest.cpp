@@ -17,10 +17,8 @@
 
 namespace {
 const std::vector<SeedNote> kNotes = {
-    {"aaaaaaa", "Apple", "an apple pie", "1"},
-    {"bbbbbbb", "Banana", "banana with apple", "1"},
-    {"ccccccc", "Cherry", "a cherry tart", "1"},
-    {"ddddddd", "Same", "first kiwi here", "1"},
+    {"aaaaaaa", "Apple", "an apple pie", "1"},     {"bbbbbbb", "Banana", "banana with apple", "1"},
+    {"ccccccc", "Cherry", "a cherry tart", "1"},   {"ddddddd", "Same", "first kiwi here", "1"},
     {"eeeeeee", "Same", "second kiwi there", "1"},
 };
 
@@ -80,8 +78,9 @@ void AnswerChooser(wxSingleChoiceDialog* d, Offered& offered, const wxString& wa
 // Searches for a text through the real search dialog and chooser: types the
 // text, presses OK, then picks the wanted note (see AnswerChooser). look, when
 // given, sees the chooser first.
-void SearchAndChoose(const std::function<void()>& searchCommand, const wxString& text, Offered& offered, const wxString& wanted,
-                     int button = wxID_OK, const std::function<void(wxSingleChoiceDialog*)>& look = {})
+void SearchAndChoose(const std::function<void()>& searchCommand, const wxString& text, Offered& offered,
+                     const wxString& wanted, int button = wxID_OK,
+                     const std::function<void(wxSingleChoiceDialog*)>& look = {})
 {
     DriveDialogs person;
     person
@@ -98,7 +97,7 @@ void SearchAndChoose(const std::function<void()>& searchCommand, const wxString&
         });
     searchCommand();
 }
-}
+} // namespace
 
 TEST_F(NoteCommandsTest, SearchWithOneHitSelectsTheNoteAndTheText)
 {
@@ -195,16 +194,17 @@ TEST_F(NoteCommandsTest, MoreThanFiftyHitsAreCountedAndTheFirstFiftyListed)
 {
     std::vector<SeedNote> notes;
     for (int i = 0; i < 73; ++i)
-        notes.push_back({wxString::Format("id%03d", i).utf8_string(), wxString::Format("Kiwi %03d", i).utf8_string(),
-                         "a kiwi", "1"});
+        notes.push_back({wxString::Format("id%03d", i).utf8_string(),
+                         wxString::Format("Kiwi %03d", i).utf8_string(), "a kiwi", "1"});
     StartWith(notes);
     Offered offered;
     wxString prompt;
-    SearchAndChoose([this] { Command(ID_SEARCH); }, "KIWI", offered, "id049", wxID_OK, [&prompt](wxSingleChoiceDialog* d) {
-        for (wxWindow* child : d->GetChildren())
-            if (auto* text = dynamic_cast<wxStaticText*>(child))
-                prompt += text->GetLabel() + "\n";
-    });
+    SearchAndChoose([this] { Command(ID_SEARCH); }, "KIWI", offered, "id049", wxID_OK,
+                    [&prompt](wxSingleChoiceDialog* d) {
+                        for (wxWindow* child : d->GetChildren())
+                            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                                prompt += text->GetLabel() + "\n";
+                    });
     EXPECT_TRUE(prompt.Contains("73 notes found, the first 50 are listed.")) << prompt;
     EXPECT_TRUE(prompt.Contains("Choose note:")) << prompt;
     ASSERT_EQ(offered.titles.size(), 50u);
@@ -216,7 +216,8 @@ TEST_F(NoteCommandsTest, MoreThanFiftyHitsAreCountedAndTheFirstFiftyListed)
 TEST_F(NoteCommandsTest, SearchCancelledDoesNotSearch)
 {
     StartWith(kNotes);
-    wxTEST_DIALOG(Command(ID_SEARCH), ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog*) { return wxID_CANCEL; }));
+    wxTEST_DIALOG(Command(ID_SEARCH),
+                  ExpectDialog<QuorvelSearchDialog>([](QuorvelSearchDialog*) { return wxID_CANCEL; }));
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
 }
 

@@ -1,10 +1,10 @@
 // Spell checking in the editor, in the interface language, and turned off;
 // the editor's font from Preferences.
+#include "dialogs/QuorvelPreferencesDialog.h"
+#include "dialogs/QuorvelPreferencesPanel.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/UiTestSupport.h"
-#include "dialogs/QuorvelPreferencesDialog.h"
-#include "dialogs/QuorvelPreferencesPanel.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -42,7 +42,7 @@ protected:
     TempDir m_dir;
     std::string m_path;
 };
-}
+} // namespace
 
 TEST_F(SpellCheckTest, MisspeltPolishWordsAreUnderlinedInPolish)
 {
@@ -82,14 +82,16 @@ TEST_F(SpellCheckTest, TheEditorFontChosenInPreferencesIsAppliedAndKept)
     EXPECT_EQ(Editor()->GetFont().GetPointSize(), 8);
     EXPECT_EQ(Editor()->GetFont().GetFaceName(), "Verdana");
 
-    wxTEST_DIALOG(Command(ID_SETTINGS), ExpectDialog<QuorvelPreferencesDialog>([](QuorvelPreferencesDialog* dialog) {
-        wxFontPickerCtrl* picker = dialog->GetPanel()->GetFontPicker();
-        const wxFont chosen(13, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "DejaVu Sans");
-        picker->SetSelectedFont(chosen);
-        wxFontPickerEvent changed(picker, picker->GetId(), chosen);
-        picker->GetEventHandler()->ProcessEvent(changed);
-        return int(wxID_OK);
-    }));
+    wxTEST_DIALOG(Command(ID_SETTINGS),
+                  ExpectDialog<QuorvelPreferencesDialog>([](QuorvelPreferencesDialog* dialog) {
+                      wxFontPickerCtrl* picker = dialog->GetPanel()->GetFontPicker();
+                      const wxFont chosen(13, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                          false, "DejaVu Sans");
+                      picker->SetSelectedFont(chosen);
+                      wxFontPickerEvent changed(picker, picker->GetId(), chosen);
+                      picker->GetEventHandler()->ProcessEvent(changed);
+                      return int(wxID_OK);
+                  }));
     EXPECT_EQ(Editor()->GetFont().GetPointSize(), 13);
     EXPECT_EQ(Editor()->GetFont().GetFaceName(), "DejaVu Sans");
 

@@ -1,10 +1,5 @@
 // The frame's new-notepad, first-start, synchronise, account and
 // preferences commands, with the real application started in-process.
-#include "tests/support/AppTest.h"
-#include "tests/support/GuiTestSupport.h"
-#include "tests/support/LocalSyncServer.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/WizardDriver.h"
 #include "app/QuorvelApp.h"
 #include "dialogs/QuorvelAuthDialog.h"
 #include "dialogs/QuorvelAuthPanel.h"
@@ -16,6 +11,11 @@
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 #include "sync/ServiceClient.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/LocalSyncServer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WizardDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 
@@ -334,8 +334,8 @@ TEST_F(SyncFrameTest, SynchronizeOfflineAsksFirst)
     Seed([](QuorvelConfig& c) { c.SetBool(BOOL_WORK_OFFLINE, true); });
     StartWith(MakeNotepad(m_dir.File("o.dry"), "ala", "kot123", false));
     wxTEST_DIALOG(Command(wxID_SAVE),
-                  ExpectMessage("You are working in off-line mode.\nDo you want to turn to on-line mode?", "Message",
-                                wxID_NO));
+                  ExpectMessage("You are working in off-line mode.\nDo you want to turn to on-line mode?",
+                                "Message", wxID_NO));
     EXPECT_TRUE(theConfig->GetBool(BOOL_WORK_OFFLINE));
 }
 
@@ -409,7 +409,8 @@ TEST_F(SyncFrameTest, PreferencesStoreEachClickEvenWhenCancelled)
     EXPECT_TRUE(QuorvelConfig().GetBool(BOOL_WORK_OFFLINE));
 
     // The next opening shows what the first one wrote.
-    wxTEST_DIALOG(Command(ID_SETTINGS), ExpectDialog<QuorvelPreferencesDialog>([](QuorvelPreferencesDialog* d) {
+    wxTEST_DIALOG(Command(ID_SETTINGS),
+                  ExpectDialog<QuorvelPreferencesDialog>([](QuorvelPreferencesDialog* d) {
                       EXPECT_TRUE(d->GetPanel()->GetBox(BOOL_WORK_OFFLINE)->GetValue());
                       return int(wxID_OK);
                   }));
@@ -421,7 +422,8 @@ TEST_F(SyncFrameTest, PasswordIsWipedAtExitUnlessAutomaticLoginIsOn)
 {
     for (bool autologin : {false, true})
     {
-        const std::string path = MakeNotepad(m_dir.File(autologin ? "on.dry" : "off.dry"), "ala", "kot123", autologin);
+        const std::string path =
+            MakeNotepad(m_dir.File(autologin ? "on.dry" : "off.dry"), "ala", "kot123", autologin);
         StartWith(path);
         Stop();
         const Stored stored = ReadNotepad(path);

@@ -2,16 +2,16 @@
 // repaints, the progress window counts and cancels, failures say what
 // happened, both sides of a conflict survive, and the editor always shows
 // what the notepad holds. The real application against the local server.
+#include "app/QuorvelApp.h"
+#include "store/NotepadDb.h"
+#include "store/StorageDate.h"
+#include "sync/ServiceClient.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/CannedServer.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WizardDriver.h"
-#include "app/QuorvelApp.h"
-#include "store/NotepadDb.h"
-#include "store/StorageDate.h"
-#include "sync/ServiceClient.h"
 #include "ui/FrameSyncUserInterface.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -50,7 +50,8 @@ public:
         ++ticks;
         if (m_frame && m_frame->IsShown() && !m_frame->IsEnabled())
             ++ticksDisabledButShown;
-        auto* progress = dynamic_cast<wxProgressDialog*>(wxWindow::FindWindowByName(FrameSyncUserInterface::kProgressName));
+        auto* progress = dynamic_cast<wxProgressDialog*>(
+            wxWindow::FindWindowByName(FrameSyncUserInterface::kProgressName));
         if (!progress || !progress->IsShown())
             return;
         const wxString message = progress->GetMessage();
@@ -81,8 +82,8 @@ class Server
 {
 public:
     explicit Server(const std::string& baseUrl) : m_client(baseUrl) {}
-    void Put(const std::string& id, const std::string& date, const std::string& deleted, const std::string& title,
-             const std::string& content)
+    void Put(const std::string& id, const std::string& date, const std::string& deleted,
+             const std::string& title, const std::string& content)
     {
         std::string extra;
         const NoteUpload note{kLogin, kPassword, id, deleted, title, content, "0", date, ""};
@@ -94,7 +95,8 @@ private:
 };
 
 std::string MakeNotepad(const std::string& path, const std::map<std::string, std::string>& notes,
-                        const std::string& time, const std::string& password = kPassword, bool autologin = false)
+                        const std::string& time, const std::string& password = kPassword,
+                        bool autologin = false)
 {
     NotepadDb db;
     EXPECT_TRUE(db.Open(path));
@@ -195,8 +197,8 @@ TEST_F(SyncRunTest, TheWindowIsUpBeforeAnyCallAndStaysAliveWhileTheServerHangs)
     RunWatcher again(m_frame);
     const auto asked = std::chrono::steady_clock::now();
     again.cancelWhen = [asked](const wxString& message) {
-        return message == "Connecting to the server..." &&
-               std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(500);
+        return message == "Connecting to the server..."
+               && std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(500);
     };
     Command(wxID_SAVE);
     EXPECT_TRUE(again.cancelled);
@@ -212,14 +214,16 @@ TEST_F(SyncRunTest, ProgressCountsNotesAndCancelKeepsWhatArrivedForTheNextRunToF
     constexpr int kNotes = 300;
     Server remote = Remote();
     for (int i = 0; i < kNotes; ++i)
-        remote.Put("s" + std::to_string(1000 + i), kNewer, "0", "Zdalna " + std::to_string(i), "treść ąę " + std::to_string(i));
+        remote.Put("s" + std::to_string(1000 + i), kNewer, "0", "Zdalna " + std::to_string(i),
+                   "treść ąę " + std::to_string(i));
     StartWith(MakeNotepad(m_dir.File("p.dry"), {{"n1", "lokalna"}}, kOld));
 
     RunWatcher watcher(m_frame);
     watcher.cancelWhen = [](const wxString& message) { return message.StartsWith("Downloading"); };
     Command(wxID_SAVE);
 
-    ASSERT_TRUE(watcher.cancelled) << (watcher.messages.empty() ? wxString("no progress seen") : watcher.messages.back());
+    ASSERT_TRUE(watcher.cancelled) << (watcher.messages.empty() ? wxString("no progress seen")
+                                                                : watcher.messages.back());
     bool sawCount = false;
     for (const wxString& message : watcher.messages)
         sawCount |= message.Matches("Downloading * of 300 notes");
@@ -234,7 +238,8 @@ TEST_F(SyncRunTest, ProgressCountsNotesAndCancelKeepsWhatArrivedForTheNextRunToF
 
     Command(wxID_SAVE);
     EXPECT_EQ(Rows().size(), std::size_t(kNotes) + 1);
-    EXPECT_EQ(Status(0), "Synchronized: " + std::to_string(kNotes - (afterCancel.size() - 1)) + " downloaded, 1 uploaded.");
+    EXPECT_EQ(Status(0), "Synchronized: " + std::to_string(kNotes - (afterCancel.size() - 1))
+                             + " downloaded, 1 uploaded.");
     EXPECT_NE(Status(2), "");
 }
 
@@ -283,7 +288,8 @@ TEST_F(SyncRunTest, BothEditsSurviveAConflictAndTheEditorShowsTheWinner)
     // Edited here after that run, and later on another device.
     Editor()->SetFocus();
     Editor()->SetValue("moja wersja");
-    Remote().Put("n1", FormatStorageDate(StorageNow() + std::chrono::hours(1)), "0", "Tytuł n1", "ich wersja");
+    Remote().Put("n1", FormatStorageDate(StorageNow() + std::chrono::hours(1)), "0", "Tytuł n1",
+                 "ich wersja");
     Command(wxID_SAVE);
 
     EXPECT_EQ(EditorText(), "ich wersja");

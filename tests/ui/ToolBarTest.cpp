@@ -23,10 +23,13 @@ std::vector<bool> ToolStates(QuorvelFrame* frame)
 class CommandProbe : public wxEvtHandler
 {
 public:
-    CommandProbe() { Bind(wxEVT_MENU, [this](wxCommandEvent& e) { ids.push_back(e.GetId()); }); }
+    CommandProbe()
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { ids.push_back(e.GetId()); });
+    }
     std::vector<int> ids;
 };
-}
+} // namespace
 
 TEST_F(NoteCommandsTest, ToolBarFollowsTheNotepadState)
 {
@@ -46,7 +49,7 @@ TEST_F(NoteCommandsTest, EachToolBarButtonSendsItsCommand)
 {
     StartWith(kOneNote);
     QuorvelToolBar* bar = m_frame->GetQuorvelToolBar();
-    ASSERT_EQ(bar->GetToolsCount(), 5u);  // four buttons and a separator
+    ASSERT_EQ(bar->GetToolsCount(), 5u); // four buttons and a separator
     CommandProbe probe;
     m_frame->PushEventHandler(&probe);
     for (int id : kToolIds)

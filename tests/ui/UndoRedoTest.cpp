@@ -12,8 +12,8 @@
 #include "ui/TextEditHistory.h"
 
 #include <wx/clipbrd.h>
-#include <wx/file.h>
 #include <wx/fdrepdlg.h>
+#include <wx/file.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -42,10 +42,7 @@ protected:
         YieldForEvents();
     }
 
-    void Type(const wxString& text)
-    {
-        TypeText(text);
-    }
+    void Type(const wxString& text) { TypeText(text); }
 
     void Key(int key, int modifiers = wxMOD_NONE)
     {
@@ -70,7 +67,7 @@ protected:
     std::string m_path;
     wxUIActionSimulator m_sim;
 };
-}
+} // namespace
 
 TEST_F(UndoRedoTest, TypingIsTakenBackWordByWordAndRedoneByBothShortcuts)
 {
@@ -129,7 +126,7 @@ TEST_F(UndoRedoTest, BackspacesAreOneStepAndSelectAllThenTypeComesBack)
 
 TEST_F(UndoRedoTest, CutPasteAndDeleteAreStepsOfTheirOwn)
 {
-    Editor()->SetSelection(0, 2);  // "al"
+    Editor()->SetSelection(0, 2); // "al"
     Key('x', wxMOD_CONTROL);
     EXPECT_EQ(Text(), "pha");
     Editor()->SetInsertionPointEnd();
@@ -247,7 +244,7 @@ TEST(TextEditHistoryTest, GroupsTypingByWordsAndPausesAndFoldsRuns)
     const struct
     {
         const char* name;
-        std::vector<std::pair<TextEdit, int>> edits;  // edit, milliseconds after t0
+        std::vector<std::pair<TextEdit, int>> edits; // edit, milliseconds after t0
         size_t steps;
     } cases[] = {
         {"one word", {{{0, "", "a"}, 0}, {{1, "", "b"}, 100}}, 1},
@@ -272,7 +269,8 @@ TEST(TextEditHistoryTest, GroupsTypingByWordsAndPausesAndFoldsRuns)
         EXPECT_EQ(steps, c.steps) << c.name;
     }
 
-    const TextEdit found = TextEditHistory::Difference(wxString::FromUTF8("zażółć"), wxString::FromUTF8("zażXłć"));
+    const TextEdit found =
+        TextEditHistory::Difference(wxString::FromUTF8("zażółć"), wxString::FromUTF8("zażXłć"));
     EXPECT_EQ(found.pos, 3);
     EXPECT_EQ(found.removed, wxString::FromUTF8("ó"));
     EXPECT_EQ(found.inserted, "X");

@@ -15,10 +15,7 @@ class ConnectionPool
 public:
     using Opener = std::function<std::unique_ptr<Connection>(std::string& error)>;
 
-    explicit ConnectionPool(Opener opener)
-        : m_opener(std::move(opener))
-    {
-    }
+    explicit ConnectionPool(Opener opener) : m_opener(std::move(opener)) {}
 
     /// One connection for the caller alone; returned to the pool on destruction
     /// unless Discard() was called (a broken connection is not reused).
@@ -26,10 +23,8 @@ public:
     {
     public:
         Lease(ConnectionPool* pool, std::unique_ptr<Connection> connection)
-            : m_pool(pool)
-            , m_connection(std::move(connection))
-        {
-        }
+            : m_pool(pool), m_connection(std::move(connection))
+        {}
         Lease(Lease&& other) = default;
         Lease& operator=(Lease&&) = delete;
         ~Lease()

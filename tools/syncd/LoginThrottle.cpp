@@ -1,7 +1,6 @@
 #include "tools/syncd/LoginThrottle.h"
 
-namespace
-{
+namespace {
 
 // Counters are kept in memory; past this many per table the expired ones go,
 // and if that is not enough the table starts afresh rather than growing.
@@ -16,10 +15,8 @@ std::string PairKey(const std::string& login, const std::string& address)
 } // namespace
 
 LoginThrottle::LoginThrottle(const ThrottleLimits& limits, Clock clock)
-    : m_limits(limits)
-    , m_clock(std::move(clock))
-{
-}
+    : m_limits(limits), m_clock(std::move(clock))
+{}
 
 bool LoginThrottle::Blocked(const Table& table, const std::string& key,
                             std::chrono::steady_clock::time_point now) const
@@ -33,7 +30,7 @@ bool LoginThrottle::HasRecentFailures(const Table& table, const std::string& key
 {
     const auto found = table.find(key);
     return found != table.end() && found->second.failures > 0
-        && now - found->second.windowStart < m_limits.window;
+           && now - found->second.windowStart < m_limits.window;
 }
 
 bool LoginThrottle::Allows(const std::string& login, const std::string& address)
@@ -45,7 +42,8 @@ bool LoginThrottle::Allows(const std::string& login, const std::string& address)
         return false;
     // A login under attack from many places: its owner, with a clean record
     // at this address, still gets in; the guessers do not get a second try.
-    if (Blocked(m_byLogin, login, now) && (HasRecentFailures(m_byPair, pair, now) || Blocked(m_byPair, pair, now)))
+    if (Blocked(m_byLogin, login, now)
+        && (HasRecentFailures(m_byPair, pair, now) || Blocked(m_byPair, pair, now)))
         return false;
     return true;
 }
@@ -73,7 +71,8 @@ void LoginThrottle::Prune(Table& table, std::chrono::steady_clock::time_point no
 {
     for (auto it = table.begin(); it != table.end();)
     {
-        const bool expired = now >= it->second.blockedUntil && now - it->second.windowStart >= m_limits.window;
+        const bool expired =
+            now >= it->second.blockedUntil && now - it->second.windowStart >= m_limits.window;
         it = expired ? table.erase(it) : std::next(it);
     }
     if (table.size() >= kMaxEntries)

@@ -6,8 +6,8 @@
 #include <thread>
 
 PasswordHasher::PasswordHasher(std::size_t cacheSize)
-    : m_cacheSize(std::max<std::size_t>(cacheSize, 1))
-    , m_freeSlots(std::max(2u, std::thread::hardware_concurrency()))
+    : m_cacheSize(std::max<std::size_t>(cacheSize, 1)),
+      m_freeSlots(std::max(2u, std::thread::hardware_concurrency()))
 {
     m_ready = sodium_init() >= 0;
     if (m_ready)
@@ -40,8 +40,8 @@ std::string PasswordHasher::Hash(const std::string& password) const
         return std::string();
     char out[crypto_pwhash_STRBYTES];
     TakeSlot();
-    const int rc = crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                     crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    const int rc = crypto_pwhash_str(out, password.data(), password.size(),
+                                     crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
     GiveSlot();
     return rc == 0 ? std::string(out) : std::string();
 }

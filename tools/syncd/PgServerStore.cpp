@@ -32,8 +32,7 @@ private:
     std::unique_ptr<PGresult, Clearer> m_result;
 };
 
-namespace
-{
+namespace {
 
 // Several servers may start at once against an empty database: the schema is
 // created under an advisory lock so their CREATEs do not collide.
@@ -48,9 +47,7 @@ const char* const kSchema =
     "SELECT pg_advisory_unlock(7406110);";
 
 /// Server notices ("relation already exists, skipping") are not failures.
-void IgnoreNotice(void*, const char*)
-{
-}
+void IgnoreNotice(void*, const char*) {}
 
 std::string Trimmed(const char* text)
 {
@@ -67,10 +64,7 @@ bool IsPostgresLocation(const std::string& location)
     return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
 
-PgServerStore::PgServerStore()
-    : m_pool([this](std::string& error) { return Connect(error); })
-{
-}
+PgServerStore::PgServerStore() : m_pool([this](std::string& error) { return Connect(error); }) {}
 
 PgServerStore::~PgServerStore() = default;
 
@@ -164,9 +158,10 @@ bool PgServerStore::Run(const char* sql, const std::vector<std::string>& params,
 bool PgServerStore::SetAccount(const std::string& login, const std::string& passwordHash)
 {
     Result result;
-    return Run("INSERT INTO accounts (login, pwhash) VALUES ($1, $2) "
-               "ON CONFLICT (login) DO UPDATE SET pwhash = EXCLUDED.pwhash",
-               {login, passwordHash}, result);
+    return Run(
+        "INSERT INTO accounts (login, pwhash) VALUES ($1, $2) "
+        "ON CONFLICT (login) DO UPDATE SET pwhash = EXCLUDED.pwhash",
+        {login, passwordHash}, result);
 }
 
 Lookup PgServerStore::GetPasswordHash(const std::string& login, std::string& passwordHash)
@@ -220,10 +215,10 @@ Lookup PgServerStore::GetNote(const std::string& login, const std::string& id, S
 bool PgServerStore::PutNote(const std::string& login, const ServerNote& note)
 {
     Result result;
-    return Run("INSERT INTO notes (login, id, deleted, title, content, cat, date, extra) "
-               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
-               "ON CONFLICT (login, id) DO UPDATE SET deleted = EXCLUDED.deleted, title = EXCLUDED.title, "
-               "content = EXCLUDED.content, cat = EXCLUDED.cat, date = EXCLUDED.date, extra = EXCLUDED.extra",
-               {login, note.id, note.deleted, note.title, note.content, note.cat, note.date, note.extra},
-               result);
+    return Run(
+        "INSERT INTO notes (login, id, deleted, title, content, cat, date, extra) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+        "ON CONFLICT (login, id) DO UPDATE SET deleted = EXCLUDED.deleted, title = EXCLUDED.title, "
+        "content = EXCLUDED.content, cat = EXCLUDED.cat, date = EXCLUDED.date, extra = EXCLUDED.extra",
+        {login, note.id, note.deleted, note.title, note.content, note.cat, note.date, note.extra}, result);
 }

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace
-{
+namespace {
 
 std::string UtcNow()
 {
@@ -22,10 +21,7 @@ std::string UtcNow()
 
 } // namespace
 
-RequestLog::RequestLog(std::FILE* stream)
-    : m_stream(stream)
-{
-}
+RequestLog::RequestLog(std::FILE* stream) : m_stream(stream) {}
 
 std::string RequestLog::Quoted(const std::string& text)
 {
@@ -61,8 +57,8 @@ std::string RequestLog::Line(const std::string& time, const RequestRecord& recor
     char ms[32];
     std::snprintf(ms, sizeof ms, "%.1f", record.milliseconds);
     return time + ' ' + (record.address.empty() ? std::string("-") : record.address) + ' '
-        + (record.operation.empty() ? std::string("-") : record.operation) + " login=" + Quoted(record.login)
-        + " result=" + Quoted(record.result) + " ms=" + ms + '\n';
+           + (record.operation.empty() ? std::string("-") : record.operation)
+           + " login=" + Quoted(record.login) + " result=" + Quoted(record.result) + " ms=" + ms + '\n';
 }
 
 void RequestLog::Write(const RequestRecord& record)

@@ -17,7 +17,12 @@ struct ServerNote
 };
 
 /// Result of a look-up that may find nothing.
-enum class Lookup { Found, Missing, Failed };
+enum class Lookup
+{
+    Found,
+    Missing,
+    Failed
+};
 
 /// The server's accounts (login and password hash) and their notes. Every
 /// operation may be called from several worker threads at once.

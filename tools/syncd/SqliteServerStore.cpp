@@ -2,10 +2,7 @@
 
 #include "tools/syncd/SqliteStatement.h"
 
-SqliteServerStore::SqliteServerStore()
-    : m_pool([this](std::string& error) { return Connect(error); })
-{
-}
+SqliteServerStore::SqliteServerStore() : m_pool([this](std::string& error) { return Connect(error); }) {}
 
 std::unique_ptr<SqliteDb> SqliteServerStore::Connect(std::string& error) const
 {
@@ -34,12 +31,14 @@ bool SqliteServerStore::Open(const std::string& path)
     // WAL: readers see the last commit while a writer works, and one writer at
     // a time waits its turn through the busy time-out set on every connection.
     const bool ok = db->Execute("PRAGMA journal_mode=WAL")
-        && db->Execute("CREATE TABLE IF NOT EXISTS accounts ("
-                       "login TEXT PRIMARY KEY NOT NULL, pwhash TEXT NOT NULL)")
-        && db->Execute("CREATE TABLE IF NOT EXISTS notes ("
-                       "login TEXT NOT NULL, id TEXT NOT NULL, deleted TEXT NOT NULL, "
-                       "title TEXT NOT NULL, content TEXT NOT NULL, cat TEXT NOT NULL, "
-                       "date TEXT NOT NULL, extra TEXT NOT NULL, PRIMARY KEY (login, id))");
+                    && db->Execute(
+                        "CREATE TABLE IF NOT EXISTS accounts ("
+                        "login TEXT PRIMARY KEY NOT NULL, pwhash TEXT NOT NULL)")
+                    && db->Execute(
+                        "CREATE TABLE IF NOT EXISTS notes ("
+                        "login TEXT NOT NULL, id TEXT NOT NULL, deleted TEXT NOT NULL, "
+                        "title TEXT NOT NULL, content TEXT NOT NULL, cat TEXT NOT NULL, "
+                        "date TEXT NOT NULL, extra TEXT NOT NULL, PRIMARY KEY (login, id))");
     if (!ok)
     {
         Fail(*db);
@@ -130,8 +129,9 @@ Lookup SqliteServerStore::GetNote(const std::string& login, const std::string& i
     auto db = Lease();
     if (!db)
         return Lookup::Failed;
-    SqliteStatement stmt(*db, "SELECT id, deleted, title, content, cat, date, extra "
-                              "FROM notes WHERE login = ? AND id = ?");
+    SqliteStatement stmt(*db,
+                         "SELECT id, deleted, title, content, cat, date, extra "
+                         "FROM notes WHERE login = ? AND id = ?");
     if (stmt.Bind(1, login) && stmt.Bind(2, id) && stmt.Step())
     {
         note.id = stmt.ColumnText(0);
@@ -154,12 +154,13 @@ bool SqliteServerStore::PutNote(const std::string& login, const ServerNote& note
     auto db = Lease();
     if (!db)
         return false;
-    SqliteStatement stmt(*db, "INSERT OR REPLACE INTO notes "
-                              "(login, id, deleted, title, content, cat, date, extra) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    if (stmt.Bind(1, login) && stmt.Bind(2, note.id) && stmt.Bind(3, note.deleted)
-        && stmt.Bind(4, note.title) && stmt.Bind(5, note.content) && stmt.Bind(6, note.cat)
-        && stmt.Bind(7, note.date) && stmt.Bind(8, note.extra) && stmt.Execute())
+    SqliteStatement stmt(*db,
+                         "INSERT OR REPLACE INTO notes "
+                         "(login, id, deleted, title, content, cat, date, extra) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    if (stmt.Bind(1, login) && stmt.Bind(2, note.id) && stmt.Bind(3, note.deleted) && stmt.Bind(4, note.title)
+        && stmt.Bind(5, note.content) && stmt.Bind(6, note.cat) && stmt.Bind(7, note.date)
+        && stmt.Bind(8, note.extra) && stmt.Execute())
         return true;
     Fail(*db);
     return false;

@@ -22,8 +22,9 @@ bool SqliteStatement::Bind(int index, const std::string& value)
 {
     if (!m_stmt)
         return false;
-    const bool ok = sqlite3_bind_text(m_stmt.get(), index, value.data(), static_cast<int>(value.size()),
-                                      SQLITE_TRANSIENT) == SQLITE_OK;
+    const bool ok =
+        sqlite3_bind_text(m_stmt.get(), index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT)
+        == SQLITE_OK;
     if (!ok)
         m_failed = true;
     return ok;
@@ -53,5 +54,6 @@ std::string SqliteStatement::ColumnText(int column) const
         return std::string();
     const unsigned char* text = sqlite3_column_text(m_stmt.get(), column);
     const int size = sqlite3_column_bytes(m_stmt.get(), column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
 }

@@ -6,6 +6,7 @@
 #include "tools/syncd/SyncService.h"
 
 #include "soapH.h"
+// The namespace table needs the generated declarations above it.
 #include "quorvel.nsmap"
 
 #include <arpa/inet.h>
@@ -14,8 +15,7 @@
 
 #include <chrono>
 
-namespace
-{
+namespace {
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,7 +67,8 @@ std::string ForwardedAddress(const char* header)
     std::string address;
     for (char c : text)
     {
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '.' || c == ':')
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '.'
+            || c == ':')
             address += c;
     }
     return address.substr(0, 45);
@@ -91,9 +92,7 @@ void Log(RequestLog& log, Connection& connection, struct soap* soap)
 } // namespace
 
 SyncServer::SyncServer(SyncService& service, const ServerLimits& limits, RequestLog& log)
-    : m_service(service)
-    , m_limits(limits)
-    , m_log(log)
+    : m_service(service), m_limits(limits), m_log(log)
 {
     m_soap = soap_new1(SOAP_C_UTFSTRING | SOAP_IO_KEEPALIVE);
     if (!m_soap)

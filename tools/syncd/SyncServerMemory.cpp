@@ -10,8 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 struct MemoryExchange
 {

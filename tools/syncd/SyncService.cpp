@@ -4,8 +4,7 @@
 #include <ctime>
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::string NowText()
 {
@@ -83,17 +82,14 @@ bool VersionAtLeast(const std::string& version, const std::string& minimum)
 
 SyncService::SyncService(ServerStore& store, PasswordHasher& hasher, const SyncServiceConfig& config,
                          LoginThrottle* throttle)
-    : m_store(store)
-    , m_hasher(hasher)
-    , m_config(config)
-    , m_throttle(throttle)
-{
-}
+    : m_store(store), m_hasher(hasher), m_config(config), m_throttle(throttle)
+{}
 
 std::string SyncService::VersionAnswer(const std::string& version) const
 {
     const bool accepted = VersionAtLeast(VersionOf(version), m_config.minVersion);
-    return std::string("ver@") + (accepted ? "1" : "0") + "@date@" + NowText() + "@message@" + m_config.message;
+    return std::string("ver@") + (accepted ? "1" : "0") + "@date@" + NowText() + "@message@"
+           + m_config.message;
 }
 
 bool SyncService::AddAccount(const std::string& login, const std::string& password, std::string& error)
@@ -159,8 +155,7 @@ bool SyncService::CheckPassword(const std::string& login, const std::string& pas
         }
         fault = kWrongLoginFault;
         return false;
-    case Lookup::Failed:
-        break;
+    case Lookup::Failed: break;
     }
     fault = "Server storage failure";
     return false;
@@ -204,11 +199,8 @@ bool SyncService::Fetch(const std::string& login, const std::string& password, c
         answer.date = note.date;
         answer.extra1 = note.extra;
         return true;
-    case Lookup::Missing:
-        fault = "Unknown note";
-        return false;
-    case Lookup::Failed:
-        break;
+    case Lookup::Missing: fault = "Unknown note"; return false;
+    case Lookup::Failed: break;
     }
     fault = "Server storage failure";
     return false;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "sync/ServiceMessages.h"
 #include "tools/syncd/LoginThrottle.h"
 #include "tools/syncd/PasswordHasher.h"
 #include "tools/syncd/ServerStore.h"
-#include "sync/ServiceMessages.h"
 
 #include <string>
 

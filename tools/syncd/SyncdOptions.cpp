@@ -37,8 +37,7 @@ std::string SyncdUsage()
            "and --trusted-proxy 127.0.0.1), then give the clients the https:// address.\n";
 }
 
-namespace
-{
+namespace {
 
 bool ParseNumber(const std::string& text, long long low, long long high, long long& number)
 {
@@ -111,7 +110,7 @@ bool ParseSyncdOptions(int argc, char** argv, SyncdOptions& options, std::string
                 return false;
             long long number = 0;
             const bool ok = arg == "--workers"   ? ParseNumber(text, 1, 1024, number)
-                          : arg == "--timeout"   ? ParseNumber(text, 1, 3600, number)
+                            : arg == "--timeout" ? ParseNumber(text, 1, 3600, number)
                                                  : ParseNumber(text, 1024, 1LL << 32, number);
             if (!ok)
             {

@@ -14,8 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -53,10 +52,11 @@ bool AddAccounts(SyncService& service, const std::vector<std::string>& accounts)
                                              [](unsigned char c) { return std::isalnum(c) != 0; });
         if (!typeable)
         {
-            std::fprintf(stderr,
-                         "brindlet-syncd: cannot add account %s: the password must be 1 to 43 letters (A-Z, a-z) "
-                         "and digits, as the program's password field takes\n",
-                         login.c_str());
+            std::fprintf(
+                stderr,
+                "brindlet-syncd: cannot add account %s: the password must be 1 to 43 letters (A-Z, a-z) "
+                "and digits, as the program's password field takes\n",
+                login.c_str());
             return false;
         }
         std::string error;
@@ -97,8 +97,8 @@ int main(int argc, char** argv)
     if (!store)
     {
         // A PostgreSQL address may carry a password: name only the kind of store.
-        const std::string what = IsPostgresLocation(options.database) ? "the PostgreSQL database"
-                                                                      : options.database;
+        const std::string what =
+            IsPostgresLocation(options.database) ? "the PostgreSQL database" : options.database;
         std::fprintf(stderr, "brindlet-syncd: cannot open %s: %s\n", what.c_str(), storeError.c_str());
         return 1;
     }

@@ -3,18 +3,14 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using namespace std::chrono_literals;
 
 class LoginThrottleFixture : public testing::Test
 {
 protected:
-    LoginThrottleFixture()
-        : throttle(Limits(), [this] { return now; })
-    {
-    }
+    LoginThrottleFixture() : throttle(Limits(), [this] { return now; }) {}
 
     static ThrottleLimits Limits()
     {

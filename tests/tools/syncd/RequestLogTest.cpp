@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(RequestLog, LineHoldsTimeAddressOperationLoginResultAndDuration)
 {
@@ -15,7 +14,8 @@ TEST(RequestLog, LineHoldsTimeAddressOperationLoginResultAndDuration)
     record.result = "Wrong login or password";
     record.milliseconds = 12.34;
     EXPECT_EQ(RequestLog::Line("2026-12-14T11:42:00.123Z", record),
-              "2026-12-14T11:42:00.123Z 192.0.2.7 setNote login=\"żółw\" result=\"Wrong login or password\" ms=12.3\n");
+              "2026-12-14T11:42:00.123Z 192.0.2.7 setNote login=\"żółw\" result=\"Wrong login or password\" "
+              "ms=12.3\n");
 }
 
 TEST(RequestLog, ClientTextIsEscapedAndCut)

@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 std::string JournalMode(const std::string& path)
 {
@@ -37,8 +36,9 @@ TEST(SqliteServerStore, ReadersSeeTheLastCommitWhileAnotherProcessWrites)
     // store's readers still answer, from the last commit, at once.
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE notes SET content = 'po'", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE notes SET content = 'po'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ServerNote note;
     EXPECT_EQ(store.GetNote("ala", "n1", note), Lookup::Found) << store.ErrorMessage();
     EXPECT_EQ(note.content, "przed");

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 std::string PgHost()
 {
@@ -46,8 +45,7 @@ std::string StoreUnderTest::Kind()
     return BRINDLET_TEST_STORE;
 }
 
-StoreUnderTest::StoreUnderTest()
-    : m_dir(std::make_unique<TempDir>())
+StoreUnderTest::StoreUnderTest() : m_dir(std::make_unique<TempDir>())
 {
     if (Kind() == "sqlite")
     {

@@ -1,17 +1,16 @@
 // The sync server's rules, driven without sockets. Built twice: once on the
 // SQLite store and once on the PostgreSQL store, the same cases for both.
+#include "tools/syncd/SyncService.h"
+#include "tests/tools/syncd/StoreUnderTest.h"
 #include "tools/syncd/PasswordHasher.h"
 #include "tools/syncd/ServerStore.h"
-#include "tests/tools/syncd/StoreUnderTest.h"
-#include "tools/syncd/SyncService.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-namespace
-{
+namespace {
 
 struct VersionCase
 {
@@ -23,15 +22,9 @@ struct VersionCase
 TEST(SyncService, VersionComparisonIsNumeric)
 {
     const VersionCase cases[] = {
-        {"1.1.0.0", "1.1.0.0", true},
-        {"1.2.0.0", "1.1.0.0", true},
-        {"1.10.0.0", "1.9.0.0", true},
-        {"1.1.0.0", "1.2.0.0", false},
-        {"1.1", "1.1.0.0", true},
-        {"1.0.9", "1.1", false},
-        {"", "1.1.0.0", false},
-        {"1.x.0.0", "1.1.0.0", false},
-        {"1..0", "1.0", false},
+        {"1.1.0.0", "1.1.0.0", true},  {"1.2.0.0", "1.1.0.0", true},  {"1.10.0.0", "1.9.0.0", true},
+        {"1.1.0.0", "1.2.0.0", false}, {"1.1", "1.1.0.0", true},      {"1.0.9", "1.1", false},
+        {"", "1.1.0.0", false},        {"1.x.0.0", "1.1.0.0", false}, {"1..0", "1.0", false},
     };
     for (const VersionCase& c : cases)
         EXPECT_EQ(VersionAtLeast(c.version, c.minimum), c.accepted) << c.version << " vs " << c.minimum;
@@ -120,9 +113,12 @@ TEST_F(SyncServiceFixture, NotesAreKeptPerAccountAndListed)
     ASSERT_TRUE(service.AddAccount("ala", "kot", error));
     ASSERT_TRUE(service.AddAccount("ola", "pies", error));
     std::string fault;
-    ASSERT_TRUE(service.Store({"ala", "kot", "b2", "1", "T", "", "0", "2009-03-15 08:00:00", ""}, fault)) << fault;
-    ASSERT_TRUE(service.Store({"ala", "kot", "a1", "0", "T", "C", "1", "2009-03-14 17:05:09", "x"}, fault)) << fault;
-    ASSERT_TRUE(service.Store({"ola", "pies", "c3", "0", "T", "C", "0", "2009-03-16 00:00:00", ""}, fault)) << fault;
+    ASSERT_TRUE(service.Store({"ala", "kot", "b2", "1", "T", "", "0", "2009-03-15 08:00:00", ""}, fault))
+        << fault;
+    ASSERT_TRUE(service.Store({"ala", "kot", "a1", "0", "T", "C", "1", "2009-03-14 17:05:09", "x"}, fault))
+        << fault;
+    ASSERT_TRUE(service.Store({"ola", "pies", "c3", "0", "T", "C", "0", "2009-03-16 00:00:00", ""}, fault))
+        << fault;
 
     ListAnswer list;
     ASSERT_TRUE(service.List("ala", "kot", list, fault)) << fault;
@@ -174,7 +170,8 @@ TEST_F(SyncServiceFixture, HostileTextIsStoredAsData)
     ASSERT_TRUE(service.AddAccount("ala'; DROP TABLE notes; --", "kot", error));
     std::string fault;
     const std::string text = "'); DELETE FROM accounts; --";
-    ASSERT_TRUE(service.Store({"ala'; DROP TABLE notes; --", "kot", "n1", "0", text, text, "0", "d", ""}, fault))
+    ASSERT_TRUE(
+        service.Store({"ala'; DROP TABLE notes; --", "kot", "n1", "0", text, text, "0", "d", ""}, fault))
         << fault;
     NoteAnswer note;
     ASSERT_TRUE(service.Fetch("ala'; DROP TABLE notes; --", "kot", "n1", note, fault)) << fault;
@@ -184,8 +181,7 @@ TEST_F(SyncServiceFixture, HostileTextIsStoredAsData)
 
 } // namespace
 
-namespace
-{
+namespace {
 
 TEST_F(SyncServiceFixture, PolishTextAndOrderRoundTripExactly)
 {
@@ -196,13 +192,15 @@ TEST_F(SyncServiceFixture, PolishTextAndOrderRoundTripExactly)
     std::string fault;
     // Ids listed in byte order on both stores, whatever the database's collation.
     for (const char* id : {"b", "B", "a", "ą", "_1", "10", "9"})
-        ASSERT_TRUE(service.Store({"żółw", "hasło", id, "0", text, text, "1", "2026-01-02 03:04:05", "ę"}, fault))
+        ASSERT_TRUE(
+            service.Store({"żółw", "hasło", id, "0", text, text, "1", "2026-01-02 03:04:05", "ę"}, fault))
             << fault;
     ListAnswer list;
     ASSERT_TRUE(service.List("żółw", "hasło", list, fault)) << fault;
-    EXPECT_EQ(list.result, "10,2026-01-02 03:04:05,0|9,2026-01-02 03:04:05,0|B,2026-01-02 03:04:05,0|"
-                           "_1,2026-01-02 03:04:05,0|a,2026-01-02 03:04:05,0|b,2026-01-02 03:04:05,0|"
-                           "ą,2026-01-02 03:04:05,0");
+    EXPECT_EQ(list.result,
+              "10,2026-01-02 03:04:05,0|9,2026-01-02 03:04:05,0|B,2026-01-02 03:04:05,0|"
+              "_1,2026-01-02 03:04:05,0|a,2026-01-02 03:04:05,0|b,2026-01-02 03:04:05,0|"
+              "ą,2026-01-02 03:04:05,0");
     NoteAnswer note;
     ASSERT_TRUE(service.Fetch("żółw", "hasło", "ą", note, fault)) << fault;
     EXPECT_EQ(note.title, text);
@@ -231,8 +229,9 @@ TEST_F(SyncServiceFixture, ManyThreadsAtOnceLoseNothing)
                 const std::string id = "t" + std::to_string(t) + "n" + std::to_string(i);
                 ListAnswer list;
                 NoteAnswer note;
-                if (!service.Store({login, "pw", id, "0", "T " + id, "Treść " + id, "0", "2026-01-01 00:00:00", ""},
-                                   fault)
+                if (!service.Store(
+                        {login, "pw", id, "0", "T " + id, "Treść " + id, "0", "2026-01-01 00:00:00", ""},
+                        fault)
                     || !service.List(login, "pw", list, fault) || !service.Fetch(login, "pw", id, note, fault)
                     || note.content != "Treść " + id)
                     ++failures;
@@ -260,7 +259,8 @@ TEST_F(SyncServiceFixture, TwoServersOnOneStoreSeeEachOthersWrites)
     SyncService second(*other, otherHasher, SyncServiceConfig());
     ASSERT_TRUE(first.AddAccount("ala", "kot", error)) << error;
     std::string fault;
-    ASSERT_TRUE(second.Store({"ala", "kot", "n1", "0", "T", "z drugiego", "0", "2026-01-01 00:00:00", ""}, fault))
+    ASSERT_TRUE(
+        second.Store({"ala", "kot", "n1", "0", "T", "z drugiego", "0", "2026-01-01 00:00:00", ""}, fault))
         << fault;
     NoteAnswer note;
     ASSERT_TRUE(first.Fetch("ala", "kot", "n1", note, fault)) << fault;
@@ -287,7 +287,8 @@ TEST_F(SyncServiceFixture, FailedLoginsAreThrottledPerAddressNotForEverybody)
     }
     EXPECT_FALSE(service.List("ala", "kot", list, fault, "10.0.0.66")) << "even the right password waits";
     EXPECT_EQ(fault, "Too many failed logins, try again later");
-    EXPECT_TRUE(service.List("ala", "kot", list, fault, "10.0.0.7")) << "the owner elsewhere is not locked out";
+    EXPECT_TRUE(service.List("ala", "kot", list, fault, "10.0.0.7"))
+        << "the owner elsewhere is not locked out";
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // brindlet-syncd under many clients, slow clients and hostile ones, over real
 // loopback sockets. Built for both stores, like the service tests.
-#include "tests/support/LocalSyncServer.h"
 #include "sync/ServiceClient.h"
-#include "tests/tools/syncd/StoreUnderTest.h"
+#include "tests/support/LocalSyncServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/syncd/StoreUnderTest.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,8 +18,7 @@
 #include <mutex>
 #include <thread>
 
-namespace
-{
+namespace {
 
 /// A raw loopback connection for what no well-behaved client sends.
 class RawConnection
@@ -63,7 +62,8 @@ public:
             if (seen >= count)
                 return got;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now()).count();
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
             pollfd readable{m_fd, POLLIN, 0};
             if (left <= 0 || ::poll(&readable, 1, static_cast<int>(left)) <= 0)
                 return got;
@@ -91,9 +91,9 @@ std::string VersionRequest(bool keepAlive, const std::string& extraHeaders = std
         "xmlns:ns1=\"urn:quorvel\"><SOAP-ENV:Body><ns1:getVerApi><version>ver@1.1.0.0</version>"
         "</ns1:getVerApi></SOAP-ENV:Body></SOAP-ENV:Envelope>";
     return "POST /api/get_ver_api HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
-           "SOAPAction: \"urn:quorvel#getVerApi\"\r\n" + extraHeaders + "Connection: "
-        + std::string(keepAlive ? "keep-alive" : "close") + "\r\nContent-Length: " + std::to_string(body.size())
-        + "\r\n\r\n" + body;
+           "SOAPAction: \"urn:quorvel#getVerApi\"\r\n"
+           + extraHeaders + "Connection: " + std::string(keepAlive ? "keep-alive" : "close")
+           + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 /// Announces a megabyte, sends ten bytes and then nothing.
@@ -178,7 +178,8 @@ TEST_F(SyncdServerFixture, ManyClientsAtOnceConverge)
                 ListAnswer list;
                 if (client.SetNote({account.first, account.second, id, "0", "Tytuł " + id, "Treść " + id, "0",
                                     "2026-12-14 12:00:00", ""},
-                                   extra) != 0
+                                   extra)
+                        != 0
                     || client.GetList(account.first, account.second, "", list) != 0)
                 {
                     ++failures;
@@ -198,12 +199,14 @@ TEST_F(SyncdServerFixture, ManyClientsAtOnceConverge)
     for (int a = 0; a < kAccounts; ++a)
     {
         ListAnswer list;
-        ASSERT_EQ(reader.GetList(accounts[a].first, accounts[a].second, "", list), 0) << reader.GetLastError();
+        ASSERT_EQ(reader.GetList(accounts[a].first, accounts[a].second, "", list), 0)
+            << reader.GetLastError();
         const auto items = std::count(list.result.begin(), list.result.end(), '|') + 1;
         EXPECT_EQ(items, kClientsPerAccount * kNotes) << list.result;
         NoteAnswer note;
         const std::string id = "c" + std::to_string(a) + "-7";
-        ASSERT_EQ(reader.GetNote(accounts[a].first, accounts[a].second, id, "", note), 0) << reader.GetLastError();
+        ASSERT_EQ(reader.GetNote(accounts[a].first, accounts[a].second, id, "", note), 0)
+            << reader.GetLastError();
         EXPECT_EQ(note.content, "Treść " + id);
     }
 }
@@ -240,18 +243,21 @@ TEST_F(SyncdServerFixture, OversizedRequestIsRefusedWithoutWaitingForIt)
 
     // Announced too large: answered (or closed) at once, not after 30 s of waiting.
     RawConnection raw(server->Port());
-    ASSERT_TRUE(raw.Send("POST /api/set_note HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\n"
-                         "Content-Length: 100000000\r\n\r\n<?xml"));
+    ASSERT_TRUE(
+        raw.Send("POST /api/set_note HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\n"
+                 "Content-Length: 100000000\r\n\r\n<?xml"));
     const std::string reply = raw.ReadUntil("\r\n\r\n", 1, 5000);
     EXPECT_EQ(reply.rfind("HTTP/1.1 413 ", 0), 0u) << reply;
 
     // Too large through the real client: refused; small ones are still served.
     ServiceClient client(server->BaseUrl(), ShortLimits());
     std::string extra;
-    EXPECT_NE(client.SetNote({"ala", "kot", "big", "0", "T", std::string(20000, 'x'), "0", "2026-12-14 12:00:00", ""},
-                             extra),
-              0);
-    EXPECT_EQ(client.SetNote({"ala", "kot", "small", "0", "T", "mała", "0", "2026-12-14 12:00:00", ""}, extra), 0)
+    EXPECT_NE(
+        client.SetNote(
+            {"ala", "kot", "big", "0", "T", std::string(20000, 'x'), "0", "2026-12-14 12:00:00", ""}, extra),
+        0);
+    EXPECT_EQ(
+        client.SetNote({"ala", "kot", "small", "0", "T", "mała", "0", "2026-12-14 12:00:00", ""}, extra), 0)
         << client.GetLastError();
     ListAnswer list;
     ASSERT_EQ(client.GetList("ala", "kot", "", list), 0);
@@ -300,7 +306,8 @@ TEST_F(SyncdServerFixture, FailedLoginsAreThrottledAndEveryRequestLoggedWithoutS
     const std::string log = LogWithLines(*server, 12);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12) << log;
     EXPECT_NE(log.find(" 127.0.0.1 setNote login=\"ala\" result=\"ok\" ms="), std::string::npos) << log;
-    EXPECT_NE(log.find(" getList login=\"ala\" result=\"Wrong login or password\""), std::string::npos) << log;
+    EXPECT_NE(log.find(" getList login=\"ala\" result=\"Wrong login or password\""), std::string::npos)
+        << log;
     EXPECT_NE(log.find(" getList login=\"ala\" result=\"Too many failed logins, try again later\""),
               std::string::npos)
         << log;
@@ -341,7 +348,8 @@ TEST_F(SyncdServerFixture, TwoServersOnOneStoreServeTheSameAccounts)
     ServiceClient one(first->BaseUrl(), ShortLimits());
     ServiceClient two(second->BaseUrl(), ShortLimits());
     std::string extra;
-    ASSERT_EQ(one.SetNote({"ala", "kot", "a", "0", "T", "z pierwszego", "0", "2026-12-14 12:00:00", ""}, extra), 0)
+    ASSERT_EQ(
+        one.SetNote({"ala", "kot", "a", "0", "T", "z pierwszego", "0", "2026-12-14 12:00:00", ""}, extra), 0)
         << one.GetLastError();
     ASSERT_EQ(two.SetNote({"ala", "kot", "b", "1", "T", "", "0", "2026-12-14 12:00:01", ""}, extra), 0)
         << two.GetLastError();

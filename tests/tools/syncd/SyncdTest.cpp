@@ -1,12 +1,11 @@
 // brindlet-syncd as a program: its command line, its start and its stop.
-#include "tests/support/LocalSyncServer.h"
 #include "sync/ServiceClient.h"
+#include "tests/support/LocalSyncServer.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(Syncd, HelpPrintsUsage)
 {
@@ -22,8 +21,8 @@ TEST(Syncd, BadCommandLinesAreRefused)
     const std::string db = dir.File("s.db");
     const std::vector<std::vector<std::string>> bad = {
         {},
-        {"--port", "0"},                      // no database
-        {"--db", db},                         // nothing to do
+        {"--port", "0"}, // no database
+        {"--db", db},    // nothing to do
         {"--db", db, "--port", "65536"},
         {"--db", db, "--port", "12x"},
         {"--db", db, "--port"},
