@@ -10,10 +10,9 @@
 // to the server per request, as a web server in front of a service does.
 #include "app/QuorvelConfig.h"
 #include "bench/Median.h"
+#include "bench/sync/QuietRun.h"
 #include "store/NotepadDb.h"
 #include "sync/ServiceClient.h"
-#include "sync/SyncSettings.h"
-#include "sync/SyncUserInterface.h"
 #include "sync/Synchronizer.h"
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/TempDir.h"
@@ -39,28 +38,10 @@
 
 namespace {
 
-/// Benchmarks always run on-line.
-FixedSyncSettings online;
-
 using Clock = std::chrono::steady_clock;
-
-class QuietUi : public SyncUserInterface
-{
-public:
-    bool AskYesNo(const wxString&, const wxString&) override { return false; }
-    void ShowMessage(const wxString&, const wxString&) override {}
-    void BeginBusy(const wxString&) override {}
-    void EndBusy() override {}
-    void OpenAddress(const wxString&) override {}
-};
 
 const std::string kLogin = "bench";
 const std::string kPassword = "benchpassword1";
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
 
 int Listen(int& port)
 {

@@ -3,10 +3,9 @@
 // new loopback connection, plus the same number of SQLite writes of the same
 // notes. Prints one Markdown table of medians and ratios.
 #include "bench/Median.h"
+#include "bench/sync/QuietRun.h"
 #include "store/NotepadDb.h"
 #include "sync/ServiceClient.h"
-#include "sync/SyncSettings.h"
-#include "sync/SyncUserInterface.h"
 #include "sync/Synchronizer.h"
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/TempDir.h"
@@ -30,20 +29,7 @@
 
 namespace {
 
-/// Benchmarks always run on-line.
-FixedSyncSettings online;
-
 using Clock = std::chrono::steady_clock;
-
-class QuietUi : public SyncUserInterface
-{
-public:
-    bool AskYesNo(const wxString&, const wxString&) override { return false; }
-    void ShowMessage(const wxString&, const wxString&) override {}
-    void BeginBusy(const wxString&) override {}
-    void EndBusy() override {}
-    void OpenAddress(const wxString&) override {}
-};
 
 const std::string kLogin = "bench";
 const std::string kPassword = "benchpassword";
@@ -64,11 +50,6 @@ std::string NoteTitle(int i)
 std::string NoteId(int run, int i)
 {
     return "r" + std::to_string(run) + "-n" + std::to_string(i);
-}
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
 }
 
 // --- The floor: a loopback HTTP peer that reads a request and answers with

@@ -7,10 +7,9 @@
 // is timed; the table gives calls per second over the run and the 99th
 // percentile call time, next to one client alone in the same run.
 // Loopback only: the servers listen on 127.0.0.1, PostgreSQL on a Unix socket.
+#include "bench/sync/QuietRun.h"
 #include "store/NotepadDb.h"
 #include "sync/ServiceClient.h"
-#include "sync/SyncSettings.h"
-#include "sync/SyncUserInterface.h"
 #include "sync/Synchronizer.h"
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/TempDir.h"
@@ -39,22 +38,9 @@
 
 namespace {
 
-/// Benchmarks always run on-line.
-FixedSyncSettings online;
-
 using Clock = std::chrono::steady_clock;
 
 const int kNotesPerNotepad = 100;
-
-class QuietUi : public SyncUserInterface
-{
-public:
-    bool AskYesNo(const wxString&, const wxString&) override { return false; }
-    void ShowMessage(const wxString&, const wxString&) override {}
-    void BeginBusy(const wxString&) override {}
-    void EndBusy() override {}
-    void OpenAddress(const wxString&) override {}
-};
 
 /// Passes every call on and keeps each call's duration.
 class TimedService : public WebService
