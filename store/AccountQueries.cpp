@@ -24,14 +24,26 @@ bool NotepadDb::SetAccount(const std::string& login, const std::string& password
         SetError(error);
         return false;
     }
-    Statement statement;
-    if (!statement.Prepare("DELETE FROM account", *this) || !statement.Run())
+    // Replacing the row is one unit: an insert that fails must not leave the
+    // account deleted. A savepoint also nests inside a caller's transaction.
+    if (!Execute("SAVEPOINT set_account"))
         return false;
-    return statement.Prepare(FormatSql("INSERT INTO account (%s, %s, %s) VALUES (?, ?, ?)",
+    Statement statement;
+    const bool ok =
+        statement.Prepare("DELETE FROM account", *this) && statement.Run()
+        && statement.Prepare(FormatSql("INSERT INTO account (%s, %s, %s) VALUES (?, ?, ?)",
                                        {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD), Col(ACCOUNT_AUTOLOGIN)}),
                              *this)
-           && statement.Bind(1, login) && statement.Bind(2, storedPassword)
-           && statement.Bind(3, autologin ? "1" : "0") && statement.Run();
+        && statement.Bind(1, login) && statement.Bind(2, storedPassword)
+        && statement.Bind(3, autologin ? "1" : "0") && statement.Run();
+    statement.Finalize();
+    if (ok)
+        return Execute("RELEASE set_account");
+    const std::string failure = GetErrorMessage();
+    Execute("ROLLBACK TO set_account");
+    Execute("RELEASE set_account");
+    SetError(failure);
+    return false;
 }
 
 std::string NotepadDb::ReadAccountColumn(int column)

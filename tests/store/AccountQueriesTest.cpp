@@ -83,6 +83,20 @@ TEST_F(AccountQueriesTest, SetAccountCollapsesSeveralRowsToOne)
     EXPECT_EQ(RawQuery(m_path, "SELECT login FROM account"), (Rows{{"c"}}));
 }
 
+TEST_F(AccountQueriesTest, FailedReplacementKeepsTheStoredAccount)
+{
+    ASSERT_TRUE(m_db.SetAccount("ala", "kot123", true));
+    // Whatever makes the insert fail after the old row is deleted.
+    RawExec(m_path,
+            "CREATE TRIGGER refuse BEFORE INSERT ON account BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    EXPECT_FALSE(m_db.SetAccount("ola", "pies", false));
+    EXPECT_NE(m_db.GetErrorMessage().find("refused"), std::string::npos) << m_db.GetErrorMessage();
+    EXPECT_EQ(m_db.GetLogin(), "ala");
+    EXPECT_EQ(m_db.GetPassword(), "kot123");
+    EXPECT_TRUE(m_db.IsAutoLogin());
+}
+
 TEST_F(AccountQueriesTest, AutoLoginOnlyForExactlyOne)
 {
     for (const char* value : {"1", "0", "", "true", "01", " 1", "<NULL>"})
