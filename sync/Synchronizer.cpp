@@ -1,5 +1,6 @@
 #include "sync/Synchronizer.h"
 
+#include "store/NoteIdGenerator.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 #include "sync/CompletedRun.h"
@@ -13,8 +14,6 @@
 #include <wx/intl.h>
 #include <wx/numformatter.h>
 #include <wx/strconv.h>
-
-#include <sodium.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,24 +49,11 @@ wxString WithFault(const wxString& text, const std::string& fault)
     return fault.empty() ? text : text + "\n\n" + FromUtf8(fault);
 }
 
-/// Seven characters of the alphabet the web service expects of note ids,
-/// none already in the notepad; "" when the notepad cannot be read.
-std::string RandomFreeId(NotepadDb& db)
+/// Ids of conflict copies: random, in the form the web service expects,
+/// never one the notepad holds; "" when the notepad cannot be read.
+std::string UnusedNoteId(NotepadDb& db)
 {
-    static const char* const alphabet = "1234567890qwertyuiopasdfghjklzxcvbnmMNBVCXZLKJHGFDSAPOIUYTREWQ";
-    const auto size = static_cast<std::uint32_t>(std::strlen(alphabet));
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        Entry probe;
-        for (int i = 0; i < 7; ++i)
-            probe.id += alphabet[randombytes_uniform(size)];
-        const std::string wanted = probe.id;
-        if (!db.GetEntry(probe))
-            return std::string();
-        if (probe.id.empty())
-            return wanted;
-    }
-    return std::string();
+    return NoteIdGenerator().MakeUniqueId(db);
 }
 
 } // namespace
@@ -149,14 +135,14 @@ struct Synchronizer::Plan
 Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, SyncSettings* settings,
                            std::unique_ptr<WebService> service, const wxString& downloadPage)
     : m_db(db), m_ui(ui), m_settings(settings), m_pool(std::make_unique<TransferPool>(std::move(service))),
-      m_downloadPage(downloadPage), m_makeId(RandomFreeId)
+      m_downloadPage(downloadPage), m_makeId(UnusedNoteId)
 {}
 
 Synchronizer::Synchronizer(NotepadDb* db, SyncUserInterface* ui, SyncSettings* settings,
                            ServiceFactory factory, int inFlight, const wxString& downloadPage)
     : m_db(db), m_ui(ui), m_settings(settings),
       m_pool(std::make_unique<TransferPool>(std::move(factory), inFlight)), m_downloadPage(downloadPage),
-      m_makeId(RandomFreeId)
+      m_makeId(UnusedNoteId)
 {}
 
 Synchronizer::~Synchronizer() = default;

@@ -9,7 +9,6 @@
 #include "dialogs/QuorvelPreferencesDialog.h"
 #include "dialogs/WebAddress.h"
 #include "dialogs/wxInfoPage.h"
-#include "store/NoteIdGenerator.h"
 #include "sync/ServiceClient.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
@@ -30,7 +29,6 @@ void QuorvelFrame::CreateSynchronizer()
     auto factory = [url = m_syncUrl] { return std::make_unique<ServiceClient>(url); };
     m_synchronizer = std::make_unique<Synchronizer>(&m_db, m_syncUi.get(), &m_syncSettings, factory, inFlight,
                                                     wxString(kSiteAddress) + "/help/download");
-    m_synchronizer->SetIdMaker([](NotepadDb& db) { return NoteIdGenerator().MakeUniqueId(db); });
 }
 
 bool QuorvelFrame::RunSynchronization(bool interactive)
