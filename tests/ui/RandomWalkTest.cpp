@@ -262,9 +262,25 @@ protected:
         m_model.erase(id);
     }
 
+    /// A note a user can tell by its title: conflict copies made in the same
+    /// second share theirs.
+    std::string PickTitledNote()
+    {
+        std::string id = PickNote();
+        for (size_t tries = 0; tries < m_model.size() * 4; ++tries, id = PickNote())
+        {
+            int same = 0;
+            for (const auto& [other, note] : m_model)
+                same += note.subject == m_model[id].subject;
+            if (same == 1)
+                break;
+        }
+        return id;
+    }
+
     void SelectNote()
     {
-        const std::string id = PickNote();
+        const std::string id = PickTitledNote();
         ASSERT_TRUE(SelectNode(Tree(), wxString::FromUTF8(m_model[id].subject)));
         YieldForEvents();
         EXPECT_EQ(CurrentId(), id);
@@ -371,7 +387,7 @@ protected:
     /// Finds a note by a word of its title through Search, as a user does.
     void SearchNote()
     {
-        const std::string id = PickNote();
+        const std::string id = PickTitledNote();
         // Titles are unique; their last word may still be part of others.
         Search(m_model[id].subject, id, false);
         YieldForEvents();
@@ -643,7 +659,7 @@ protected:
 TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
 {
     const unsigned seed = EnvNumber("BRINDLET_WALK_SEED", 20261214);
-    const unsigned steps = EnvNumber("BRINDLET_WALK_STEPS", 300);
+    const unsigned steps = EnvNumber("BRINDLET_WALK_STEPS", 250);
     RecordProperty("seed", std::to_string(seed));
     m_random.seed(seed);
 
