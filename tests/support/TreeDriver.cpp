@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <functional>
 
 std::vector<wxString> TreeLabels(const QuorvelTreeCtrl* tree)
 {
@@ -18,7 +19,9 @@ std::vector<wxString> TreeLabels(const QuorvelTreeCtrl* tree)
     return labels;
 }
 
-bool ClickNode(QuorvelTreeCtrl* tree, int node, wxMouseButton button)
+namespace {
+
+bool Click(QuorvelTreeCtrl* tree, int node, wxMouseButton button, const std::function<bool()>& handled)
 {
     if (node < 0 || node >= tree->GetNodeCount())
         return false;
@@ -41,13 +44,25 @@ bool ClickNode(QuorvelTreeCtrl* tree, int node, wxMouseButton button)
         return true;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (tree->GetSelectedNode() != node && std::chrono::steady_clock::now() < end)
+    while (!handled() && std::chrono::steady_clock::now() < end)
     {
         wxMilliSleep(2);
         YieldForEvents(1);
     }
     YieldForEvents();
-    return tree->GetSelectedNode() == node;
+    return handled();
+}
+
+} // namespace
+
+bool ClickNode(QuorvelTreeCtrl* tree, int node, wxMouseButton button)
+{
+    return Click(tree, node, button, [tree, node] { return tree->GetSelectedNode() == node; });
+}
+
+bool ClickNodeUntil(QuorvelTreeCtrl* tree, int node, const std::function<bool()>& handled)
+{
+    return Click(tree, node, wxMOUSE_BTN_LEFT, handled);
 }
 
 bool SelectNode(QuorvelTreeCtrl* tree, const wxString& subject)

@@ -5,11 +5,13 @@
 // local sync server, and what it does reaches this one by the deletion rule
 // and the later-edit rule. BRINDLET_WALK_SEED and BRINDLET_WALK_STEPS choose
 // other walks.
+#include "app/QuorvelConfig.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
+#include "store/Account.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 #include "tests/support/AppTest.h"
@@ -31,6 +33,7 @@
 #include <wx/radiobox.h>
 #include <wx/strconv.h>
 #include <wx/textctrl.h>
+#include <wx/treebase.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -46,6 +49,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -79,6 +83,15 @@ void ExecuteSql(const std::string& path, const std::string& sql)
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(db);
+}
+
+/// Selection changes the notes tree has told, for knowing a click was handled.
+int g_selectionChanges = 0;
+
+void CountSelectionChange(wxTreeEvent& event)
+{
+    ++g_selectionChanges;
+    event.Skip();
 }
 
 class RandomWalkTest : public AppTest
@@ -159,6 +172,12 @@ protected:
             EXPECT_EQ(m_model.count(current), 1u) << "the current note " << current << " is not a live note";
         else
             EXPECT_FALSE(Editor()->IsEditable());
+        // The account logs in by itself throughout: nothing may wipe it.
+        Account account;
+        ASSERT_TRUE(db.ReadAccount(account));
+        EXPECT_EQ(account.login, "ala");
+        EXPECT_EQ(account.password, "secret") << "the stored password was wiped";
+        EXPECT_TRUE(account.autologin);
     }
 
     /// A note the model does not know may only be a copy kept by a conflict:
@@ -243,9 +262,25 @@ protected:
         m_model.erase(id);
     }
 
+    /// A note a user can tell by its title: conflict copies made in the same
+    /// second share theirs.
+    std::string PickTitledNote()
+    {
+        std::string id = PickNote();
+        for (size_t tries = 0; tries < m_model.size() * 4; ++tries, id = PickNote())
+        {
+            int same = 0;
+            for (const auto& [other, note] : m_model)
+                same += note.subject == m_model[id].subject;
+            if (same == 1)
+                break;
+        }
+        return id;
+    }
+
     void SelectNote()
     {
-        const std::string id = PickNote();
+        const std::string id = PickTitledNote();
         ASSERT_TRUE(SelectNode(Tree(), wxString::FromUTF8(m_model[id].subject)));
         YieldForEvents();
         EXPECT_EQ(CurrentId(), id);
@@ -352,11 +387,11 @@ protected:
     /// Finds a note by a word of its title through Search, as a user does.
     void SearchNote()
     {
-        const std::string id = PickNote();
+        const std::string id = PickTitledNote();
         // Titles are unique; their last word may still be part of others.
         Search(m_model[id].subject, id, false);
         YieldForEvents();
-        EXPECT_EQ(CurrentId(), id) << "searched for " << m_model[id].subject;
+        EXPECT_EQ(CurrentId(), id) << "searched for " << m_model[id].subject << "; steps: " << m_log.str();
     }
 
     void SwitchLanguage()
@@ -367,6 +402,18 @@ protected:
                           d->SetSelection(row);
                           return int(wxID_OK);
                       }));
+        // The chooser's rows are the stored language's values.
+        m_language = row;
+    }
+
+    /// The preferences the walk set, as another copy of the program reads them.
+    void CheckSettings()
+    {
+        QuorvelConfig stored;
+        if (m_fontSize)
+            EXPECT_EQ(stored.GetInt(INT_EDITOR_FONT_SIZE), m_fontSize) << "another copy's setting was undone";
+        if (m_language >= 0)
+            EXPECT_EQ(stored.GetInt(INT_LANGUAGE), m_language) << "the language chosen was undone";
     }
 
     /// A store that fails while the user moves on by one command or another:
@@ -389,14 +436,31 @@ protected:
         if (m_model.size() > 1)
             while (other == id)
                 other = PickNote();
-        const unsigned how = m_random() % 6;
+        // Moving to another note is what users do most, so half the time.
+        const unsigned roll = m_random() % 10;
+        const unsigned how = roll < 5 ? 0 : roll - 4;
         const std::string name[] = {"click", "search", "properties", "add", "language", "synchronize"};
         m_detail = name[how];
         auto props =
             ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog*) { return int(wxID_OK); });
         switch (how)
         {
-        case 0: wxTEST_DIALOG(SelectNode(Tree(), wxString::FromUTF8(m_model[other].subject)), box); break;
+        case 0:
+        {
+            // The selection goes back to our note, so the click is done once
+            // the tree has told its change, not when the other note shows.
+            const std::vector<wxString> labels = TreeLabels(Tree());
+            const auto row =
+                std::find(labels.begin(), labels.end(), wxString::FromUTF8(m_model[other].subject));
+            ASSERT_NE(row, labels.end());
+            const int before = g_selectionChanges;
+            Tree()->Bind(wxEVT_TREE_SEL_CHANGED, &CountSelectionChange);
+            wxTEST_DIALOG(ClickNodeUntil(Tree(), static_cast<int>(row - labels.begin()),
+                                         [before] { return g_selectionChanges != before; }),
+                          box);
+            Tree()->Unbind(wxEVT_TREE_SEL_CHANGED, &CountSelectionChange);
+            break;
+        }
         case 1: Search(m_model[other].subject, other, true); break;
         case 2: wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), props.Optional(), box, box); break;
         case 3:
@@ -409,8 +473,9 @@ protected:
             break;
         case 4:
             wxTEST_DIALOG(Command(ID_LANGUAGE), box,
-                          ExpectDialog<wxSingleChoiceDialog>([](wxSingleChoiceDialog* d) {
+                          ExpectDialog<wxSingleChoiceDialog>([this](wxSingleChoiceDialog* d) {
                               d->SetSelection(1);
+                              m_language = 1;
                               return int(wxID_OK);
                           }).Optional(),
                           box, box);
@@ -517,10 +582,51 @@ protected:
         while (next == id)
             next = PickNote();
         // The copy is listed while the click is handled, so the rows move
-        // under the pointer: which note ends up shown does not matter here,
-        // only that every text is kept (the model check after the step).
-        SelectNode(Tree(), wxString::FromUTF8(m_model[next].subject));
+        // under the pointer and the clicked row need not end up selected:
+        // the click is done once our note is no longer current. Which note
+        // is shown then does not matter here, only that every text is kept
+        // (the model check after the step).
+        const std::vector<wxString> labels = TreeLabels(Tree());
+        const auto row = std::find(labels.begin(), labels.end(), wxString::FromUTF8(m_model[next].subject));
+        ASSERT_NE(row, labels.end());
+        ClickNodeUntil(Tree(), static_cast<int>(row - labels.begin()),
+                       [this, id] { return CurrentId() != id; });
         YieldForEvents();
+    }
+
+    /// The program ends while another copy holds the notepad a little past
+    /// the busy time-out, so the first account read at shutdown fails and the
+    /// ones after it succeed. Off-line for this end, so no silent run reads
+    /// the account first, and everything is stored before, so the shutdown's
+    /// own store does not meet the lock.
+    void ShutdownWhileAnotherCopyHoldsTheNotepad()
+    {
+        const wxString last = wxString::FromUTF8(CurrentId());
+        Command(wxID_SAVE);
+        Seed([](QuorvelConfig& c) { c.SetBool(BOOL_WORK_OFFLINE, true); });
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread holder([other] {
+            std::this_thread::sleep_for(6500ms);
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        Stop();
+        holder.join();
+        sqlite3_close(other);
+        Seed([](QuorvelConfig& c) { c.SetBool(BOOL_WORK_OFFLINE, false); });
+        StartWith(m_path, last);
+        ASSERT_TRUE(m_frame->GetDb().IsOpen());
+    }
+
+    /// Another copy of the program stores a preference while this one
+    /// changes another (the language): neither undoes the other's.
+    void OtherCopyChangesASetting()
+    {
+        m_fontSize = 9 + static_cast<int>(m_random() % 8);
+        QuorvelConfig other;
+        other.SetInt(INT_EDITOR_FONT_SIZE, m_fontSize);
+        SwitchLanguage();
     }
 
     void Pause() { SpinFor(std::chrono::milliseconds(100 + m_random() % 500)); }
@@ -538,6 +644,12 @@ protected:
     std::unique_ptr<Client> m_remote;
     std::mt19937 m_random;
     int m_titles = 0;
+    /// The editor font size another copy stored, and the language chosen
+    /// here; 0 and -1 until the walk sets them.
+    int m_fontSize = 0;
+    int m_language = -1;
+    /// Every step so far, for failure messages.
+    std::ostringstream m_log;
     /// How the last step went about it, for the log.
     std::string m_detail;
 };
@@ -547,7 +659,7 @@ protected:
 TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
 {
     const unsigned seed = EnvNumber("BRINDLET_WALK_SEED", 20261214);
-    const unsigned steps = EnvNumber("BRINDLET_WALK_STEPS", 150);
+    const unsigned steps = EnvNumber("BRINDLET_WALK_STEPS", 250);
     RecordProperty("seed", std::to_string(seed));
     m_random.seed(seed);
 
@@ -575,7 +687,7 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
     ASSERT_FALSE(StoredSynch().empty()) << "the start-up run";
     m_remote = std::make_unique<Client>(m_dir.File("second.dry"), m_server->BaseUrl(), "ala", "secret");
 
-    std::ostringstream log;
+    std::ostringstream& log = m_log;
     std::map<std::string, int> counts;
     std::string synch = StoredSynch();
     for (unsigned i = 0; i < steps && !HasFailure(); ++i)
@@ -589,23 +701,23 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
             name = "add", AddNote();
         else if (!hasNote || choice < 22)
             name = "select", SelectNote();
-        else if (choice < 42)
+        else if (choice < 39)
             name = "type", TypeWord();
-        else if (choice < 47)
+        else if (choice < 44)
             name = "rename", Rename();
-        else if (choice < 51 && m_model.size() > 1)
+        else if (choice < 48 && m_model.size() > 1)
             name = "delete", DeleteNote();
-        else if (choice < 55)
+        else if (choice < 52)
             name = "import", Import();
-        else if (choice < 59)
+        else if (choice < 56)
             name = "search", SearchNote();
-        else if (choice < 71)
+        else if (choice < 68)
             name = "remote change", RemoteChangeReachesUs();
-        else if (choice < 74)
+        else if (choice < 71)
             name = "open same notepad", OpenSameNotepad();
-        else if (choice < 77)
+        else if (choice < 74)
             name = "cancel open and new", CancelOpenAndNew();
-        else if (choice < 80)
+        else if (choice < 77)
             name = "close and reopen", CloseAndReopen();
         else if (choice < 85)
             name = "failing command", FailingSwitch();
@@ -617,6 +729,10 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
             name = "language", SwitchLanguage();
         else if (choice < 96)
             name = "restart while the notepad is away", RestartWhileTheNotepadIsAway();
+        else if (choice < 98)
+            name = "another copy changes a setting", OtherCopyChangesASetting();
+        else if (choice < 99)
+            name = "shutdown while another copy holds the notepad", ShutdownWhileAnotherCopyHoldsTheNotepad();
         else
             name = "pause", Pause();
         if (!m_detail.empty())
@@ -630,6 +746,10 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
             std::cout << "step " << i << " (" << name << ") took " << took.count() << " ms\n";
         Check("seed " + std::to_string(seed) + ", step " + std::to_string(i) + " (" + name
               + "); steps: " + log.str());
+        {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(i) + " (" + name + ")");
+            CheckSettings();
+        }
         // A run that reached its end sent everything stored before it.
         const std::string now = StoredSynch();
         if (now != synch)
