@@ -380,7 +380,30 @@ protected:
         }
         else
         {
-            wxTEST_DIALOG(Command(ID_SEARCH), search, choose.Optional());
+            // The chooser comes only when several notes match; the notepad
+            // tells how many do. Both dialogs run their real loop and are
+            // closed with their OK button, so the choice is read as a user's.
+            std::vector<std::string> subjects, ids;
+            int matching = 0;
+            m_frame->GetDb().SearchEntries(text, subjects, ids, 1, &matching);
+            DriveDialogs person;
+            person.On<QuorvelSearchDialog>([text](QuorvelSearchDialog* d) {
+                d->SetValue(wxString::FromUTF8(text));
+                ClickWindow(d->FindWindow(wxID_OK));
+            });
+            if (matching > 1)
+                person.On<wxSingleChoiceDialog>([wanted](wxSingleChoiceDialog* d) {
+                    wxListBox* list = nullptr;
+                    for (wxWindow* child : d->GetChildren())
+                        if (!list)
+                            list = dynamic_cast<wxListBox*>(child);
+                    ASSERT_NE(list, nullptr);
+                    for (unsigned i = 0; i < list->GetCount(); ++i)
+                        if (*static_cast<wxString*>(list->GetClientData(i)) == wxString::FromUTF8(wanted))
+                            list->SetSelection(static_cast<int>(i));
+                    ClickWindow(d->FindWindow(wxID_OK));
+                });
+            Command(ID_SEARCH);
         }
     }
 
@@ -659,7 +682,7 @@ protected:
 TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
 {
     const unsigned seed = EnvNumber("BRINDLET_WALK_SEED", 20261214);
-    const unsigned steps = EnvNumber("BRINDLET_WALK_STEPS", 250);
+    const unsigned steps = EnvNumber("BRINDLET_WALK_STEPS", BRINDLET_WALK_DEFAULT_STEPS);
     RecordProperty("seed", std::to_string(seed));
     m_random.seed(seed);
 
