@@ -434,9 +434,13 @@ protected:
     {
         QuorvelConfig stored;
         if (m_fontSize)
+        {
             EXPECT_EQ(stored.GetInt(INT_EDITOR_FONT_SIZE), m_fontSize) << "another copy's setting was undone";
+        }
         if (m_language >= 0)
+        {
             EXPECT_EQ(stored.GetInt(INT_LANGUAGE), m_language) << "the language chosen was undone";
+        }
     }
 
     /// A store that fails while the user moves on by one command or another:
