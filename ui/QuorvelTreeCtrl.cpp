@@ -51,6 +51,7 @@ QuorvelTreeCtrl::QuorvelTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
     Bind(wxEVT_LISTBOX_DCLICK, &QuorvelTreeCtrl::OnListActivated, this, id);
     Bind(wxEVT_CONTEXT_MENU, &QuorvelTreeCtrl::OnContextMenu, this);
     Bind(wxEVT_CHAR, &QuorvelTreeCtrl::OnChar, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &QuorvelTreeCtrl::OnSysColourChanged, this);
 }
 
 QuorvelTreeCtrl::~QuorvelTreeCtrl() = default;
@@ -272,6 +273,34 @@ int QuorvelTreeCtrl::FindByPrefix(const wxString& prefix, bool fromNext) const
     return wxNOT_FOUND;
 }
 
+void QuorvelTreeCtrl::CacheRowStyle() const
+{
+    if (m_rowFont.IsOk())
+        return;
+    m_rowFont = GetFont();
+    m_rowColour = GetForegroundColour();
+    m_selectedRowColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+}
+
+bool QuorvelTreeCtrl::SetFont(const wxFont& font)
+{
+    m_rowFont = wxNullFont;
+    return wxVListBox::SetFont(font);
+}
+
+bool QuorvelTreeCtrl::SetForegroundColour(const wxColour& colour)
+{
+    m_rowFont = wxNullFont;
+    return wxVListBox::SetForegroundColour(colour);
+}
+
+void QuorvelTreeCtrl::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    m_rowFont = wxNullFont;
+    Refresh();
+    event.Skip();
+}
+
 wxCoord QuorvelTreeCtrl::OnMeasureItem(size_t) const
 {
     return m_rowHeight;
@@ -297,9 +326,9 @@ void QuorvelTreeCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
         x += kImageSize + kGap;
     }
     const bool focused = wxWindow::FindFocus() == this;
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(selected && focused ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
-                                             : GetForegroundColour());
+    CacheRowStyle();
+    dc.SetFont(m_rowFont);
+    dc.SetTextForeground(selected && focused ? m_selectedRowColour : m_rowColour);
     // Only the rows on screen are measured, and only to fit their width.
     const wxString label = wxControl::Ellipsize(GetNodeLabel(static_cast<int>(n)), dc, wxELLIPSIZE_END,
                                                 std::max(0, rect.GetRight() - x));

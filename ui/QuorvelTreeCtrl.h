@@ -65,6 +65,9 @@ public:
 
     wxImageList* GetImageList() const { return m_imageList.get(); }
 
+    bool SetFont(const wxFont& font) override;
+    bool SetForegroundColour(const wxColour& colour) override;
+
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
     wxCoord OnMeasureItem(size_t n) const override;
@@ -82,6 +85,10 @@ private:
     void OnItemMenu(int node, const wxPoint& point);
     void ShowItemMenu(const wxPoint& point);
     int FindByPrefix(const wxString& prefix, bool fromNext) const;
+    /// The font and colour rows are drawn with, looked up once: asking the
+    /// toolkit for a list's defaults builds a widget each time.
+    void CacheRowStyle() const;
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
 
     /// The notes shown, one node each.
     NoteList m_notes;
@@ -89,6 +96,9 @@ private:
     bool m_filled = false;
     std::unique_ptr<wxImageList> m_imageList;
     wxCoord m_rowHeight = 0;
+    mutable wxFont m_rowFont;
+    mutable wxColour m_rowColour;
+    mutable wxColour m_selectedRowColour;
     wxString m_findPrefix;
     wxLongLong m_lastFindKey = 0;
 };
