@@ -23,10 +23,6 @@
 
 #include <chrono>
 
-namespace {
-const char* const kFirst = "first";
-}
-
 void QuorvelFrame::CreatePane()
 {
     m_panel = new QuorvelPanel(&m_db, this, ID_PANE, GetClientAreaOrigin(), GetClientSize());
@@ -222,13 +218,16 @@ void QuorvelFrame::ListEntries(const wxString& selection)
     NoteList notes;
     int count = 0;
     if (m_db.IsOpen())
-    {
         count = m_db.ListNotes(notes);
-        if (count == -1)
-        {
-            ShowDbError(_("GetEntries failed!"));
-            count = 0;
-        }
+    ShowListing(selection, count, std::move(notes));
+}
+
+void QuorvelFrame::ShowListing(const wxString& selection, int count, NoteList notes)
+{
+    if (count == -1)
+    {
+        ShowDbError(_("GetEntries failed!"));
+        count = 0;
     }
 
     // No selection: no note is current (a deletion, a new or closed notepad).
@@ -242,7 +241,7 @@ void QuorvelFrame::ListEntries(const wxString& selection)
     }
 
     std::string choice;
-    if (selection != kFirst)
+    if (selection != kFirstNote)
     {
         choice = selection.utf8_string();
     }
@@ -408,7 +407,7 @@ void QuorvelFrame::OpenNotepad(const wxString& path)
             ListEntries(wxString());
         return;
     }
-    ListEntries(kFirst);
+    ListEntries(kFirstNote);
     ShowNotepadMenuBar();
 }
 

@@ -76,7 +76,7 @@ void QuorvelFrame::ShowSyncChanges()
     if (currentGone)
     {
         m_entry = Entry();
-        ListEntries("first");
+        ListEntries(kFirstNote);
         return;
     }
     ListEntries(wxString::FromUTF8(m_entry.id));

@@ -28,6 +28,8 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     icon.CopyFromBitmap(wxBitmap("art/brindlet.png", wxBITMAP_TYPE_PNG));
     SetIcon(icon);
 
+    // The notes of a large notepad are listed while the window is built.
+    StartReopening();
     ShowSplash();
 
     m_printing = new wxHtmlEasyPrinting("Print", this);
@@ -61,7 +63,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     ApplyEditorSettings();
     m_autosave = std::make_unique<FrameAutosave>(*this);
 
-    ReopenLastNotepad();
+    FinishReopening();
     RunFirstStart();
     SetStatusText(m_db.IsOpen() ? wxString::FromUTF8(m_db.GetSynch()) : wxString(), 2);
     m_constructed = true;
@@ -88,25 +90,41 @@ void QuorvelFrame::ShowSplash()
     new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, this, wxID_ANY);
 }
 
-void QuorvelFrame::ReopenLastNotepad()
+void QuorvelFrame::StartReopening()
 {
     const wxString recent =
         theConfig->GetBool(BOOL_LOAD_RECENT_DB) ? theConfig->GetString(STRING_RECENT_DB) : wxString();
-    if (recent.empty())
-    {
-        ShowEmptyMenuBar();
-        return;
-    }
     // Never created here: a notepad that has gone (moved, deleted, on a disk
     // not connected) is reported, and the program starts without one.
-    if (!OpenExistingNotepad(recent))
+    if (recent.empty() || !OpenExistingNotepad(recent))
+        return;
+    auto list = [db = &m_db] {
+        Listing listing;
+        listing.count = db->ListNotes(listing.notes);
+        return listing;
+    };
+    try
+    {
+        m_reopenListing = std::async(std::launch::async, list);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: listed when the result is asked for.
+        m_reopenListing = std::async(std::launch::deferred, list);
+    }
+}
+
+void QuorvelFrame::FinishReopening()
+{
+    if (!m_reopenListing.valid())
     {
         ShowEmptyMenuBar();
         return;
     }
+    Listing listing = m_reopenListing.get();
     if (m_db.IsAutoLogin())
         SynchronizeQuietly();
-    ListEntries("first");
+    ShowListing(kFirstNote, listing.count, std::move(listing.notes));
     ShowNotepadMenuBar();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "store/Entry.h"
+#include "store/NoteList.h"
 #include "store/NotepadDb.h"
 #include "ui/StoredSyncSettings.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +86,11 @@ private:
     wxMenuBar* BuildMenuBar(bool withNotepadMenus);
     void InstallMenuBar(wxMenuBar* bar);
     void ShowSplash();
-    void ReopenLastNotepad();
+    /// Opens the notepad of the last session and starts listing its notes
+    /// on a worker; FinishReopening shows them. In between, nothing may use
+    /// the notepad.
+    void StartReopening();
+    void FinishReopening();
     void RunFirstStart();
     void SaveShutdownState();
 
@@ -103,6 +109,11 @@ private:
     void ShowDbError(const wxString& caption);
     /// The status field of the current note, or the number of notes.
     void ShowListStatus(int count);
+    /// The selection that makes the last session's note current.
+    static constexpr const char* kFirstNote = "first";
+    /// Shows notes listed (count -1: the listing failed) with the note that
+    /// selection names current ("first": the last session's, else the first).
+    void ShowListing(const wxString& selection, int count, NoteList notes);
     /// Makes the note with that id current, loaded whole; a deleted or
     /// missing note leaves none current. False (and the current note
     /// unchanged) when it cannot be read.
@@ -168,6 +179,13 @@ private:
     QuorvelPanel* m_panel = nullptr;
     wxHtmlEasyPrinting* m_printing = nullptr;
     NotepadDb m_db;
+    /// The notes of the reopened notepad, while a worker lists them.
+    struct Listing
+    {
+        int count = -1;
+        NoteList notes;
+    };
+    std::future<Listing> m_reopenListing;
     Entry m_entry;
     /// A store of the current note failed and has not succeeded since.
     bool m_storeFailing = false;

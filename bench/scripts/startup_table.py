@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Start-up table from run-startup's lines
-"<kind> <notes> <ms> <peak RSS kB> <peak anonymous kB>"; kind is app or floor."""
+"<kind> <notes> <ms> <peak RSS kB> <peak anonymous kB> <CPU ms>"; kind is app or floor."""
 import statistics
 import sys
 from collections import defaultdict
@@ -18,14 +18,16 @@ def spread(values):
 def main(path):
     times = defaultdict(list)
     anon = defaultdict(list)
+    cpu = defaultdict(list)
     for line in open(path):
         parts = line.split()
-        if len(parts) != 5:
+        if len(parts) != 6:
             print("skipped: " + line.strip(), file=sys.stderr)
             continue
         kind, notes = parts[0], int(parts[1])
         times[(kind, notes)].append(float(parts[2]))
         anon[(kind, notes)].append(int(parts[4]) / 1024)
+        cpu[(kind, notes)].append(float(parts[5]))
     print("| notes | Brindlet ms | floor ms | ratio (range of paired ratios) | aim | "
           "anonymous MB Brindlet / floor | above floor | aim |")
     print("|---:|---:|---:|---|---|---:|---:|---|")
@@ -42,6 +44,16 @@ def main(path):
         print("| %d | %s | %s | %.2f (%.2f-%.2f) | %s | %.1f / %.1f | %.1f MB | %s |" % (
             notes, spread(app), spread(floor), ratio, min(paired), max(paired), time_aim,
             app_mb, floor_mb, above, mem_text))
+    print()
+    # CPU time moves less than wall time when other programs share the cores.
+    print("| notes | Brindlet CPU ms | floor CPU ms | ratio (range of paired ratios) |")
+    print("|---:|---:|---:|---|")
+    for notes in sorted({n for (k, n) in cpu if k == "app"}):
+        app, floor = cpu[("app", notes)], cpu[("floor", notes)]
+        paired = [a / f for a, f in zip(app, floor)]
+        print("| %d | %s | %s | %.2f (%.2f-%.2f) |" % (
+            notes, spread(app), spread(floor), statistics.median(app) / statistics.median(floor),
+            min(paired), max(paired)))
     print()
     print("Runs per cell: %d; medians, ranges min-max; each app run paired with a floor run "
           "in the same round." % min(len(v) for v in times.values()))

@@ -3,7 +3,9 @@
 // title starts with a prefix, samples the window's pixels until it holds more
 // than a background, then until they stop changing for a while; the time is
 // that of the last change. Meanwhile it samples the program's anonymous
-// memory. Prints "<ms> <peak RSS kB> <peak anonymous kB>" and kills the program.
+// memory. Prints "<ms> <peak RSS kB> <peak anonymous kB> <CPU ms>" and kills
+// the program; the CPU time (user and system, all threads, until the kill)
+// moves less than the wall time on a busy machine.
 //   startup_timer <title prefix> <timeout s> <program> [args...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,13 +162,16 @@ int main(int argc, char** argv)
     const long rss = StatusKb(pid, "VmHWM:");
     peakAnonKb = std::max(peakAnonKb, StatusKb(pid, "RssAnon:"));
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+                         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     XCloseDisplay(display);
     if (!still)
     {
         std::fprintf(stderr, "timed out\n");
         return 1;
     }
-    std::printf("%.1f %ld %ld\n", ms, rss, peakAnonKb);
+    std::printf("%.1f %ld %ld %.1f\n", ms, rss, peakAnonKb, cpuMs);
     return 0;
 }
