@@ -7,7 +7,9 @@
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
 #include "ui/FrameSyncUserInterface.h"
+#include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelToolBar.h"
+#include "ui/TextViewPlatform.h"
 
 #include <wx/accel.h>
 #include <wx/html/htmprint.h>
@@ -28,8 +30,11 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     icon.CopyFromBitmap(wxBitmap("art/brindlet.png", wxBITMAP_TYPE_PNG));
     SetIcon(icon);
 
-    // The notes of a large notepad are listed while the window is built.
+    // The notes of a large notepad are listed, and the spelling dictionary
+    // loaded, while the window is built.
     StartReopening();
+    if (theConfig->GetBool(BOOL_SPELL_CHECK))
+        TextViewPlatform::PrepareSpellChecking(QuorvelTextCtrl::SpellingLanguage());
     ShowSplash();
 
     m_printing = new wxHtmlEasyPrinting("Print", this);

@@ -9,6 +9,8 @@ bool SetSpellChecking(wxTextCtrl*, bool, const wxString&)
     return false;
 }
 
+void PrepareSpellChecking(const wxString&) {}
+
 bool IsMarkedMisspelt(wxTextCtrl*, long)
 {
     return false;

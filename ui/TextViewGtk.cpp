@@ -6,6 +6,10 @@
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
 
+#include <future>
+#include <string>
+#include <system_error>
+
 namespace {
 GtkTextView* ViewOf(wxTextCtrl* text)
 {
@@ -43,6 +47,38 @@ void OnTagAdded(GtkTextTagTable* table, GtkTextTag*, gpointer)
 }
 
 const char* const kWatched = "brindlet-watches-tags";
+
+// A checker with its dictionary loaded; nullptr when the language has none.
+GspellChecker* NewChecker(const std::string& language)
+{
+    const GspellLanguage* dictionary = gspell_language_lookup(language.c_str());
+    return dictionary ? gspell_checker_new(dictionary) : nullptr;
+}
+
+struct PreparedChecker
+{
+    std::string language;
+    GspellChecker* checker = nullptr;
+};
+std::future<PreparedChecker> g_prepared;
+
+// The checker prepared for language, if that is the one prepared (the caller
+// owns it); one prepared for another language is released.
+GspellChecker* TakePreparedChecker(const std::string& language, bool& found)
+{
+    found = false;
+    if (!g_prepared.valid())
+        return nullptr;
+    PreparedChecker prepared = g_prepared.get();
+    if (prepared.language == language)
+    {
+        found = true;
+        return prepared.checker;
+    }
+    if (prepared.checker)
+        g_object_unref(prepared.checker);
+    return nullptr;
+}
 } // namespace
 
 namespace TextViewPlatform {
@@ -55,13 +91,22 @@ bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
     GspellTextView* spellView = gspell_text_view_get_from_gtk_text_view(view);
     GspellTextBuffer* spellBuffer =
         gspell_text_buffer_get_from_gtk_text_buffer(gtk_text_view_get_buffer(view));
-    const GspellLanguage* dictionary = on ? gspell_language_lookup(language.utf8_str()) : nullptr;
-    if (!dictionary)
+    bool prepared = false;
+    GspellChecker* checker = TakePreparedChecker(language.utf8_string(), prepared);
+    if (!on && checker)
+    {
+        g_object_unref(checker);
+        checker = nullptr;
+    }
+    else if (on && !prepared)
+    {
+        checker = NewChecker(language.utf8_string());
+    }
+    if (!checker)
     {
         gspell_text_view_set_inline_spell_checking(spellView, FALSE);
         return false;
     }
-    GspellChecker* checker = gspell_checker_new(dictionary);
     gspell_text_buffer_set_spell_checker(spellBuffer, checker);
     g_object_unref(checker); // the buffer holds its own reference
     gspell_text_view_set_inline_spell_checking(spellView, TRUE);
@@ -73,6 +118,22 @@ bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
     }
     gtk_text_tag_table_foreach(table, RaiseIfMisspellingTag, table);
     return true;
+}
+
+void PrepareSpellChecking(const wxString& language)
+{
+    if (g_prepared.valid())
+        return;
+    try
+    {
+        g_prepared = std::async(std::launch::async, [name = language.utf8_string()] {
+            return PreparedChecker{name, NewChecker(name)};
+        });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread: SetSpellChecking loads the dictionary itself.
+    }
 }
 
 bool IsMarkedMisspelt(wxTextCtrl* text, long pos)
