@@ -273,6 +273,13 @@ int QuorvelTreeCtrl::FindByPrefix(const wxString& prefix, bool fromNext) const
     return wxNOT_FOUND;
 }
 
+wxString QuorvelTreeCtrl::FitLabel(wxDC& dc, const wxString& label, int width)
+{
+    if (dc.GetTextExtent(label).x <= width)
+        return label;
+    return wxControl::Ellipsize(label, dc, wxELLIPSIZE_END, width);
+}
+
 void QuorvelTreeCtrl::CacheRowStyle() const
 {
     if (m_rowFont.IsOk())
@@ -329,8 +336,8 @@ void QuorvelTreeCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
     CacheRowStyle();
     dc.SetFont(m_rowFont);
     dc.SetTextForeground(selected && focused ? m_selectedRowColour : m_rowColour);
-    // Only the rows on screen are measured, and only to fit their width.
-    const wxString label = wxControl::Ellipsize(GetNodeLabel(static_cast<int>(n)), dc, wxELLIPSIZE_END,
-                                                std::max(0, rect.GetRight() - x));
+    // Only the rows on screen are measured; most titles fit and are drawn
+    // as they are, the rest cut to the width.
+    const wxString label = FitLabel(dc, GetNodeLabel(static_cast<int>(n)), std::max(0, rect.GetRight() - x));
     dc.DrawText(label, x, rect.y + (rect.height - dc.GetCharHeight()) / 2);
 }

@@ -65,6 +65,10 @@ public:
 
     wxImageList* GetImageList() const { return m_imageList.get(); }
 
+    /// label as a row of width pixels shows it in dc's font: whole when it
+    /// fits, else cut at its end with an ellipsis.
+    static wxString FitLabel(wxDC& dc, const wxString& label, int width);
+
     bool SetFont(const wxFont& font) override;
     bool SetForegroundColour(const wxColour& colour) override;
 

@@ -8,6 +8,7 @@
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
 #include <wx/log.h>
@@ -194,6 +195,41 @@ TEST_F(NotePaneTest, FillSelectsTheCurrentNoteAndKeepsTheArrayOrder)
     EXPECT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"Zed", "", "Mid"}));
     EXPECT_EQ(m_pane->GetSelectedId(), "b");
     EXPECT_EQ(m_pane->GetText(), "zed text");
+}
+
+TEST_F(NotePaneTest, TitlesWiderThanTheirRowAreCutAtTheEndAndOthersShownWhole)
+{
+    wxClientDC dc(Tree());
+    dc.SetFont(Tree()->GetFont());
+    const wxString shortTitle = "Zakupy";
+    const wxString longTitle =
+        wxString::FromUTF8("Spotkanie z Anną w sprawie budżetu na trzeci kwartał i planu wyjazdu");
+    const int shortWidth = dc.GetTextExtent(shortTitle).x;
+    const int longWidth = dc.GetTextExtent(longTitle).x;
+    ASSERT_GT(longWidth, 2 * shortWidth);
+
+    struct Case
+    {
+        wxString title;
+        int width;
+        bool whole;
+    };
+    const Case cases[] = {
+        {shortTitle, shortWidth, true},    {shortTitle, longWidth, true},     {longTitle, longWidth, true},
+        {longTitle, longWidth - 1, false}, {longTitle, longWidth / 2, false}, {longTitle, shortWidth, false},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString shown = QuorvelTreeCtrl::FitLabel(dc, c.title, c.width);
+        if (c.whole)
+        {
+            EXPECT_EQ(shown, c.title) << c.width;
+            continue;
+        }
+        EXPECT_TRUE(shown.EndsWith("...")) << shown << " at " << c.width;
+        EXPECT_TRUE(c.title.StartsWith(shown.Left(shown.length() - 3))) << shown;
+        EXPECT_LE(dc.GetTextExtent(shown).x, c.width) << shown;
+    }
 }
 
 TEST_F(NotePaneTest, SelectionFollowsTheIdExactly)
