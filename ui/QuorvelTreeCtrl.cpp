@@ -43,6 +43,7 @@ QuorvelTreeCtrl::QuorvelTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
         // A missing picture leaves a blank, so the other images keep their places.
         m_imageList->Add(bitmap.IsOk() ? bitmap : wxBitmap(kImageSize, kImageSize));
     }
+    KeepDefaultLook();
     // Every row is as high as the first: nothing is measured per note.
     m_rowHeight = std::max(kImageSize, GetCharHeight()) + 4;
     SetMargins(3, 0);
@@ -280,32 +281,51 @@ wxString QuorvelTreeCtrl::FitLabel(wxDC& dc, const wxString& label, int width)
     return wxControl::Ellipsize(label, dc, wxELLIPSIZE_END, width);
 }
 
-void QuorvelTreeCtrl::CacheRowStyle() const
+void QuorvelTreeCtrl::KeepDefaultLook()
 {
-    if (m_rowFont.IsOk())
-        return;
-    m_rowFont = GetFont();
-    m_rowColour = GetForegroundColour();
-    m_selectedRowColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    // The toolkit builds a list widget each time a list's default font or
+    // colour is asked for, and every paint asks: looked up once here. An own
+    // font or colour set later takes their place as usual.
+    if (!m_hasFont)
+        m_font = GetDefaultAttributes().font;
+    if (!m_hasFgCol)
+        m_foregroundColour = GetDefaultAttributes().colFg;
+    m_selectedTextColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    m_fittedLabels.clear();
 }
 
 bool QuorvelTreeCtrl::SetFont(const wxFont& font)
 {
-    m_rowFont = wxNullFont;
+    m_fittedLabels.clear();
     return wxVListBox::SetFont(font);
-}
-
-bool QuorvelTreeCtrl::SetForegroundColour(const wxColour& colour)
-{
-    m_rowFont = wxNullFont;
-    return wxVListBox::SetForegroundColour(colour);
 }
 
 void QuorvelTreeCtrl::OnSysColourChanged(wxSysColourChangedEvent& event)
 {
-    m_rowFont = wxNullFont;
+    if (!m_hasFont)
+        m_font = wxNullFont;
+    if (!m_hasFgCol)
+        m_foregroundColour = wxNullColour;
+    KeepDefaultLook();
     Refresh();
     event.Skip();
+}
+
+const wxString& QuorvelTreeCtrl::FittedLabel(wxDC& dc, int node, int width) const
+{
+    // Keyed by the title itself, so a row that now holds another note never
+    // shows the old one's title.
+    std::string key(m_notes.Title(static_cast<size_t>(node)));
+    key += '\0';
+    key += std::to_string(width);
+    auto found = m_fittedLabels.find(key);
+    if (found != m_fittedLabels.end())
+        return found->second;
+    // The window repaints whole many times a second while busy; the rows on
+    // screen are few, so a small cache serves nearly every paint.
+    if (m_fittedLabels.size() >= kFittedLabelsKept)
+        m_fittedLabels.clear();
+    return m_fittedLabels.emplace(std::move(key), FitLabel(dc, GetNodeLabel(node), width)).first->second;
 }
 
 wxCoord QuorvelTreeCtrl::OnMeasureItem(size_t) const
@@ -333,11 +353,12 @@ void QuorvelTreeCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
         x += kImageSize + kGap;
     }
     const bool focused = wxWindow::FindFocus() == this;
-    CacheRowStyle();
-    dc.SetFont(m_rowFont);
-    dc.SetTextForeground(selected && focused ? m_selectedRowColour : m_rowColour);
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(selected && focused ? m_selectedTextColour : GetForegroundColour());
     // Only the rows on screen are measured; most titles fit and are drawn
     // as they are, the rest cut to the width.
-    const wxString label = FitLabel(dc, GetNodeLabel(static_cast<int>(n)), std::max(0, rect.GetRight() - x));
+    const int width = std::max(0, rect.GetRight() - x);
+    const wxString label = ShowsPlaceholder() ? FitLabel(dc, GetNodeLabel(static_cast<int>(n)), width)
+                                              : FittedLabel(dc, static_cast<int>(n), width);
     dc.DrawText(label, x, rect.y + (rect.height - dc.GetCharHeight()) / 2);
 }

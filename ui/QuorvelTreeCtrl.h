@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class wxImageList;
@@ -70,7 +71,6 @@ public:
     static wxString FitLabel(wxDC& dc, const wxString& label, int width);
 
     bool SetFont(const wxFont& font) override;
-    bool SetForegroundColour(const wxColour& colour) override;
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
@@ -89,10 +89,10 @@ private:
     void OnItemMenu(int node, const wxPoint& point);
     void ShowItemMenu(const wxPoint& point);
     int FindByPrefix(const wxString& prefix, bool fromNext) const;
-    /// The font and colour rows are drawn with, looked up once: asking the
-    /// toolkit for a list's defaults builds a widget each time.
-    void CacheRowStyle() const;
+    void KeepDefaultLook();
     void OnSysColourChanged(wxSysColourChangedEvent& event);
+    /// FitLabel of a note's title, remembered for the next paints.
+    const wxString& FittedLabel(wxDC& dc, int node, int width) const;
 
     /// The notes shown, one node each.
     NoteList m_notes;
@@ -100,9 +100,9 @@ private:
     bool m_filled = false;
     std::unique_ptr<wxImageList> m_imageList;
     wxCoord m_rowHeight = 0;
-    mutable wxFont m_rowFont;
-    mutable wxColour m_rowColour;
-    mutable wxColour m_selectedRowColour;
+    wxColour m_selectedTextColour;
+    static constexpr size_t kFittedLabelsKept = 512;
+    mutable std::unordered_map<std::string, wxString> m_fittedLabels;
     wxString m_findPrefix;
     wxLongLong m_lastFindKey = 0;
 };
