@@ -1,6 +1,6 @@
-#include "tools/syncd/SqliteStatement.h"
+#include "store/SqliteStatement.h"
 
-#include "tools/syncd/SqliteDb.h"
+#include "store/SqliteDb.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "tools/syncd/SqliteDb.h"
+#include "store/SqliteDb.h"
 
 #include <sqlite3.h>
 
