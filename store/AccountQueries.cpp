@@ -3,7 +3,7 @@
 
 #include "store/PasswordProtector.h"
 #include "store/Schema.h"
-#include "store/Statement.h"
+#include "store/SqliteStatement.h"
 
 namespace {
 
@@ -28,15 +28,15 @@ bool NotepadDb::SetAccount(const std::string& login, const std::string& password
     // account deleted. A savepoint also nests inside a caller's transaction.
     if (!Execute("SAVEPOINT set_account"))
         return false;
-    Statement statement;
-    const bool ok =
-        statement.Prepare("DELETE FROM account", *this) && statement.Run()
-        && statement.Prepare(FormatSql("INSERT INTO account (%s, %s, %s) VALUES (?, ?, ?)",
-                                       {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD), Col(ACCOUNT_AUTOLOGIN)}),
-                             *this)
-        && statement.Bind(1, login) && statement.Bind(2, storedPassword)
-        && statement.Bind(3, autologin ? "1" : "0") && statement.Run();
-    statement.Finalize();
+    bool ok = SqliteStatement(m_db, "DELETE FROM account").Execute();
+    if (ok)
+    {
+        SqliteStatement insert(
+            m_db, FormatSql("INSERT INTO account (%s, %s, %s) VALUES (?, ?, ?)",
+                            {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD), Col(ACCOUNT_AUTOLOGIN)}));
+        ok = insert.Bind(1, login) && insert.Bind(2, storedPassword) && insert.Bind(3, autologin ? "1" : "0")
+             && insert.Execute();
+    }
     if (ok)
         return Execute("RELEASE set_account");
     const std::string failure = GetErrorMessage();
@@ -48,9 +48,8 @@ bool NotepadDb::SetAccount(const std::string& login, const std::string& password
 
 std::string NotepadDb::ReadAccountColumn(int column)
 {
-    Statement statement;
-    if (!statement.Prepare(FormatSql("SELECT %s FROM account", {kAccountColumns[column].name}), *this)
-        || !statement.Step())
+    SqliteStatement statement(m_db, FormatSql("SELECT %s FROM account", {kAccountColumns[column].name}));
+    if (!statement.Step())
         return "";
     return statement.ColumnText(0);
 }
@@ -77,11 +76,9 @@ bool NotepadDb::IsAutoLogin()
 
 bool NotepadDb::ReadAccount(Account& account)
 {
-    Statement statement;
-    if (!statement.Prepare(FormatSql("SELECT %s, %s, %s FROM account",
-                                     {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD), Col(ACCOUNT_AUTOLOGIN)}),
-                           *this))
-        return false;
+    SqliteStatement statement(m_db,
+                              FormatSql("SELECT %s, %s, %s FROM account",
+                                        {Col(ACCOUNT_LOGIN), Col(ACCOUNT_PASSWORD), Col(ACCOUNT_AUTOLOGIN)}));
     if (!statement.Step())
     {
         if (statement.Failed())
@@ -102,9 +99,8 @@ std::string NotepadDb::GetSynch()
 std::string NotepadDb::SetSynch(const std::string& value)
 {
     const std::string stored = value == "0" ? StorageNowText() : value;
-    Statement statement;
-    if (statement.Prepare(FormatSql("UPDATE account SET %s = ?", {Col(ACCOUNT_SYNCH)}), *this)
-        && statement.Bind(1, stored))
-        statement.Run();
+    SqliteStatement statement(m_db, FormatSql("UPDATE account SET %s = ?", {Col(ACCOUNT_SYNCH)}));
+    if (statement.Bind(1, stored))
+        statement.Execute();
     return stored;
 }

@@ -4,7 +4,7 @@
 #include "store/CaseFold.h"
 #include "store/Schema.h"
 #include "store/SqlFunctions.h"
-#include "store/Statement.h"
+#include "store/SqliteStatement.h"
 #include "store/TitleCollator.h"
 
 #include <algorithm>
@@ -34,9 +34,8 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
     // moved at every growth (a big notepad's list is tens of MB).
     size_t expected = 0;
     {
-        Statement count;
-        if (count.Prepare("SELECT COUNT(*) FROM entries" + where, *this)
-            && (!byDeleted || count.Bind(1, deletedPattern)) && count.Step())
+        SqliteStatement count(m_db, "SELECT COUNT(*) FROM entries" + where);
+        if ((!byDeleted || count.Bind(1, deletedPattern)) && count.Step())
             expected = std::strtoul(count.ColumnText(0).c_str(), nullptr, 10);
     }
 
@@ -46,8 +45,8 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
     sql += where;
     sql += FormatSql(" ORDER BY %s", {Col(ENTRY_SUBJECT)});
 
-    Statement statement;
-    if (!statement.Prepare(sql, *this))
+    SqliteStatement statement(m_db, sql);
+    if (!statement.IsValid())
         return -1;
     if (byDeleted && !statement.Bind(1, deletedPattern))
         return -1;
@@ -88,9 +87,8 @@ int NotepadDb::GetEntries(const Entry& filter, int criteria, std::vector<Entry>&
 
 bool NotepadDb::GetEntry(Entry& entry)
 {
-    Statement statement;
-    if (!statement.Prepare(FormatSql("SELECT * FROM entries WHERE %s = ?", {Col(ENTRY_ID)}), *this)
-        || !statement.Bind(1, entry.id))
+    SqliteStatement statement(m_db, FormatSql("SELECT * FROM entries WHERE %s = ?", {Col(ENTRY_ID)}));
+    if (!statement.Bind(1, entry.id))
         return false;
     if (statement.Step())
     {
@@ -114,11 +112,10 @@ bool NotepadDb::SetEntry(const Entry& entry)
     std::vector<std::string> names;
     for (const ColumnDef& column : kEntryColumns)
         names.emplace_back(column.name);
-    Statement statement;
-    if (!statement.Prepare(FormatSql("INSERT INTO entries (%s, %s, %s, %s, %s, %s, %s, %s, %s) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                     names),
-                           *this))
+    SqliteStatement statement(m_db, FormatSql("INSERT INTO entries (%s, %s, %s, %s, %s, %s, %s, %s, %s) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                              names));
+    if (!statement.IsValid())
         return false;
     const std::string values[ENTRY_COLUMN_COUNT] = {
         entry.GetDateText(), entry.GetUpdatedText(), entry.category, entry.subject,
@@ -128,27 +125,23 @@ bool NotepadDb::SetEntry(const Entry& entry)
     for (int i = 0; i < ENTRY_COLUMN_COUNT; ++i)
         if (!statement.Bind(i + 1, values[i]))
             return false;
-    return statement.Run();
+    return statement.Execute();
 }
 
 bool NotepadDb::TouchEntry(const std::string& id)
 {
-    Statement statement;
-    return statement.Prepare(
-               FormatSql("UPDATE entries SET %s = ? WHERE %s = ?", {Col(ENTRY_UPDATED), Col(ENTRY_ID)}),
-               *this)
-           && statement.Bind(1, StorageNowText()) && statement.Bind(2, id) && statement.Run();
+    SqliteStatement statement(
+        m_db, FormatSql("UPDATE entries SET %s = ? WHERE %s = ?", {Col(ENTRY_UPDATED), Col(ENTRY_ID)}));
+    return statement.Bind(1, StorageNowText()) && statement.Bind(2, id) && statement.Execute();
 }
 
 bool NotepadDb::DeleteEntry(const Entry& entry)
 {
     TouchEntry(entry.id);
-    Statement statement;
-    return statement.Prepare(FormatSql("UPDATE entries SET %s = ?, %s = ? WHERE %s = ?",
-                                       {Col(ENTRY_DELETED), Col(ENTRY_TEXT), Col(ENTRY_ID)}),
-                             *this)
-           && statement.Bind(1, "1") && statement.Bind(2, "") && statement.Bind(3, entry.id)
-           && statement.Run();
+    SqliteStatement statement(m_db, FormatSql("UPDATE entries SET %s = ?, %s = ? WHERE %s = ?",
+                                              {Col(ENTRY_DELETED), Col(ENTRY_TEXT), Col(ENTRY_ID)}));
+    return statement.Bind(1, "1") && statement.Bind(2, "") && statement.Bind(3, entry.id)
+           && statement.Execute();
 }
 
 int NotepadDb::SearchEntries(const std::string& text, std::vector<std::string>& subjects,
@@ -156,13 +149,11 @@ int NotepadDb::SearchEntries(const std::string& text, std::vector<std::string>& 
 {
     // Every hit is read: the caller is told how many there are, and the first
     // max in title order are only known at the end.
-    Statement statement;
-    if (!statement.Prepare(
-            FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND (%s(%s, ?2) OR %s(%s, ?2))",
-                      {Col(ENTRY_SUBJECT), Col(ENTRY_ID), Col(ENTRY_DELETED), kContainsFoldedFunction,
-                       Col(ENTRY_SUBJECT), kContainsFoldedFunction, Col(ENTRY_TEXT)}),
-            *this)
-        || !statement.Bind(1, "0") || !statement.Bind(2, FoldCase(text)))
+    SqliteStatement statement(
+        m_db, FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND (%s(%s, ?2) OR %s(%s, ?2))",
+                        {Col(ENTRY_SUBJECT), Col(ENTRY_ID), Col(ENTRY_DELETED), kContainsFoldedFunction,
+                         Col(ENTRY_SUBJECT), kContainsFoldedFunction, Col(ENTRY_TEXT)}));
+    if (!statement.Bind(1, "0") || !statement.Bind(2, FoldCase(text)))
         return -1;
 
     std::vector<std::string> foundSubjects;

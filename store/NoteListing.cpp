@@ -4,7 +4,7 @@
 
 #include "store/NoteList.h"
 #include "store/Schema.h"
-#include "store/Statement.h"
+#include "store/SqliteStatement.h"
 #include "store/TitleCollator.h"
 
 #include <algorithm>
@@ -41,8 +41,8 @@ bool Before(const TitleCollator& collator, std::string_view titleA, std::string_
 
 int64_t NotepadDb::DataVersion()
 {
-    Statement statement;
-    if (!statement.Prepare("PRAGMA data_version", *this) || !statement.Step())
+    SqliteStatement statement(m_db, "PRAGMA data_version");
+    if (!statement.Step())
         return -1;
     return std::strtoll(statement.ColumnText(0).c_str(), nullptr, 10);
 }
@@ -50,12 +50,11 @@ int64_t NotepadDb::DataVersion()
 int NotepadDb::ListNotes(NoteList& list)
 {
     const int64_t version = DataVersion();
-    Statement statement;
-    if (!statement.Prepare(FormatSql("SELECT %s, %s, %s FROM entries WHERE %s LIKE ? ORDER BY %s, %s",
-                                     {Col(ENTRY_ID), Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY),
-                                      Col(ENTRY_DELETED), Col(ENTRY_SUBJECT), Col(ENTRY_ID)}),
-                           *this)
-        || !statement.Bind(1, kLivePattern))
+    SqliteStatement statement(m_db,
+                              FormatSql("SELECT %s, %s, %s FROM entries WHERE %s LIKE ? ORDER BY %s, %s",
+                                        {Col(ENTRY_ID), Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY),
+                                         Col(ENTRY_DELETED), Col(ENTRY_SUBJECT), Col(ENTRY_ID)}));
+    if (!statement.Bind(1, kLivePattern))
         return -1;
 
     NoteList read;
@@ -87,12 +86,10 @@ bool NotepadDb::RelistNote(NoteList& list, const std::string& id)
     if (version < 0 || list.Version() != version || list.Order() != GetTitleOrder())
         return ListNotes(list) >= 0;
 
-    Statement statement;
-    if (!statement.Prepare(
-            FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND %s LIKE ?",
-                      {Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY), Col(ENTRY_ID), Col(ENTRY_DELETED)}),
-            *this)
-        || !statement.Bind(1, id) || !statement.Bind(2, kLivePattern))
+    SqliteStatement statement(
+        m_db, FormatSql("SELECT %s, %s FROM entries WHERE %s = ? AND %s LIKE ?",
+                        {Col(ENTRY_SUBJECT), Col(ENTRY_CATEGORY), Col(ENTRY_ID), Col(ENTRY_DELETED)}));
+    if (!statement.Bind(1, id) || !statement.Bind(2, kLivePattern))
         return false;
     const bool live = statement.Step();
     if (statement.Failed())

@@ -2,18 +2,12 @@
 
 #include "store/Schema.h"
 #include "store/SqlFunctions.h"
-#include "store/Statement.h"
+#include "store/SqliteStatement.h"
 #include "store/TitleCollator.h"
-
-#include <sqlite3.h>
 
 #include <mutex>
 
 namespace {
-
-// A second program instance may hold the notepad for a moment; wait for it
-// instead of failing at once.
-constexpr int kBusyTimeoutMs = 5000;
 
 std::function<void()>& NotOpenReporter()
 {
@@ -24,9 +18,17 @@ std::function<void()>& NotOpenReporter()
 std::mutex g_titleOrderMutex;
 std::string g_titleOrder;
 
+/// The number of columns of a table, known without reading a row; -1 when it
+/// cannot be read (the reason is in db's ErrorMessage).
+int TableColumnCount(SqliteDb& db, const std::string& table)
+{
+    SqliteStatement statement(db, "SELECT * FROM " + table);
+    return statement.IsValid() ? statement.ColumnCount() : -1;
+}
+
 } // namespace
 
-NotepadDb::NotepadDb() = default;
+NotepadDb::NotepadDb() : m_db("no notepad is open") {}
 
 void NotepadDb::SetTitleOrder(const std::string& locale)
 {
@@ -50,11 +52,7 @@ const TitleCollator* NotepadDb::Collator()
     return m_collator->IsValid() ? m_collator.get() : nullptr;
 }
 
-NotepadDb::~NotepadDb()
-{
-    if (m_open && !Close())
-        CloseHandle();
-}
+NotepadDb::~NotepadDb() = default;
 
 bool NotepadDb::Open(const std::string& path)
 {
@@ -66,13 +64,9 @@ bool NotepadDb::OpenExisting(const std::string& path)
     if (!OpenFile(path, false))
         return false;
     // UpgradeTables has run: a file it cannot read both tables of is no notepad.
-    Statement entries;
-    Statement account;
-    if (!entries.Prepare("SELECT * FROM entries", *this) || !account.Prepare("SELECT * FROM account", *this))
+    if (TableColumnCount(m_db, "entries") < 0 || TableColumnCount(m_db, "account") < 0)
     {
         const std::string reason = GetErrorMessage();
-        entries.Finalize();
-        account.Finalize();
         Close();
         SetError(reason);
         return false;
@@ -82,78 +76,48 @@ bool NotepadDb::OpenExisting(const std::string& path)
 
 bool NotepadDb::OpenFile(const std::string& path, bool create)
 {
-    if (m_open && !Close())
+    if (m_db.IsOpen() && !Close())
         return false;
-    m_error.clear();
-
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK)
-    {
-        SetError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        sqlite3_close(db);
+    if (!m_db.Open(path, create))
         return false;
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     // SQLite opens lazily: read the schema now so that a file which is not a
     // notepad is refused here rather than on the first query.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!m_db.Execute("SELECT count(*) FROM sqlite_master"))
     {
-        SetError(sqlite3_errmsg(db));
-        sqlite3_close(db);
+        m_db.Close();
         return false;
     }
     // Overwrite deleted content, so that a password or note text replaced by a
     // later write does not linger in free pages of the file.
-    sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
-    if (!RegisterSqlFunctions(db))
+    m_db.Execute("PRAGMA secure_delete = ON");
+    if (!RegisterSqlFunctions(m_db.Handle()))
     {
-        SetError(sqlite3_errmsg(db));
-        sqlite3_close(db);
+        m_db.SetErrorFromSqlite();
+        m_db.Close();
         return false;
     }
 
-    m_db = db;
-    m_open = true;
     UpgradeTables();
     // Fails harmlessly in a new file (no table yet) or a read-only one; CreateTables
     // adds it for new notepads.
-    sqlite3_exec(m_db, ListIndexSql().c_str(), nullptr, nullptr, nullptr);
+    m_db.Execute(ListIndexSql());
     return true;
 }
 
 bool NotepadDb::Close()
 {
-    if (!m_open)
-        return false;
-    if (sqlite3_close(m_db) != SQLITE_OK)
-    {
-        SetErrorFromSqlite();
-        return false;
-    }
-    m_db = nullptr;
-    m_open = false;
-    return true;
-}
-
-void NotepadDb::CloseHandle()
-{
-    // A statement still alive keeps the connection until it is finalized.
-    sqlite3_close_v2(m_db);
-    m_db = nullptr;
-    m_open = false;
+    return m_db.Close();
 }
 
 bool NotepadDb::IsOpen() const
 {
-    return m_open;
+    return m_db.IsOpen();
 }
 
 bool NotepadDb::CheckOpen() const
 {
-    if (m_open)
+    if (IsOpen())
         return true;
     if (const auto& reporter = NotOpenReporter())
         reporter();
@@ -170,27 +134,24 @@ bool NotepadDb::CreateTables()
     Execute(EntriesCreateSql());
     const bool created = Execute(AccountCreateSql());
     if (created)
-        sqlite3_exec(m_db, ListIndexSql().c_str(), nullptr, nullptr, nullptr);
+        m_db.Execute(ListIndexSql());
     return created;
 }
 
 bool NotepadDb::UpgradeTables()
 {
-    Statement statement;
-    if (!statement.Prepare("SELECT * FROM entries", *this))
+    const int entryColumns = TableColumnCount(m_db, "entries");
+    if (entryColumns < 0)
         return false;
-    const int entryColumns = statement.ColumnCount();
-    statement.Finalize();
     if (entryColumns == kLegacyEntryColumnCount)
     {
         Execute(AddColumnSql("entries", kEntryColumns[ENTRY_SORT]));
         Execute(AddColumnSql("entries", kEntryColumns[ENTRY_EXTRA]));
     }
 
-    if (!statement.Prepare("SELECT * FROM account", *this))
+    const int accountColumns = TableColumnCount(m_db, "account");
+    if (accountColumns < 0)
         return false;
-    const int accountColumns = statement.ColumnCount();
-    statement.Finalize();
     if (accountColumns == kLegacyAccountColumnCount)
         Execute(AddColumnSql("account", kAccountColumns[ACCOUNT_SYNCH]));
     return true;
@@ -198,31 +159,15 @@ bool NotepadDb::UpgradeTables()
 
 bool NotepadDb::Execute(const std::string& sql)
 {
-    if (!m_open)
-    {
-        SetError("no notepad is open");
-        return false;
-    }
-    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-    {
-        SetErrorFromSqlite();
-        return false;
-    }
-    return true;
+    return m_db.Execute(sql);
 }
 
 std::string NotepadDb::GetErrorMessage() const
 {
-    return m_error;
+    return m_db.ErrorMessage();
 }
 
 void NotepadDb::SetError(const std::string& message)
 {
-    m_error = message;
-}
-
-void NotepadDb::SetErrorFromSqlite()
-{
-    const char* message = m_db ? sqlite3_errmsg(m_db) : nullptr;
-    m_error = message ? message : "";
+    m_db.SetErrorMessage(message);
 }

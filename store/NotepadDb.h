@@ -2,6 +2,7 @@
 
 #include "store/Account.h"
 #include "store/Entry.h"
+#include "store/SqliteDb.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
 class NoteList;
 class TitleCollator;
 
@@ -65,6 +65,9 @@ public:
     bool Execute(const std::string& sql);
     /// SQLite's reason for the most recent failure ("" when there is none).
     std::string GetErrorMessage() const;
+    /// The connection, for statements on tables of other parts of the program;
+    /// their failures are told by GetErrorMessage too.
+    SqliteDb& Connection() { return m_db; }
 
     // --- Notes ---
 
@@ -128,21 +131,15 @@ public:
     std::string SetSynch(const std::string& value);
 
 private:
-    friend class Statement;
-
     bool OpenFile(const std::string& path, bool create);
-    void CloseHandle();
     void SetError(const std::string& message);
-    void SetErrorFromSqlite();
     std::string ReadAccountColumn(int column);
     /// SQLite's data_version: changes when another connection commits.
     int64_t DataVersion();
     /// The collator of the current title order; null for byte order.
     const TitleCollator* Collator();
 
-    sqlite3* m_db = nullptr;
-    bool m_open = false;
-    std::string m_error;
+    SqliteDb m_db;
     // Each connection has its own: an ICU collator is not shared between threads.
     std::unique_ptr<TitleCollator> m_collator;
 };

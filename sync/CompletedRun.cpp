@@ -1,7 +1,7 @@
 #include "sync/CompletedRun.h"
 
 #include "store/NotepadDb.h"
-#include "store/Statement.h"
+#include "store/SqliteStatement.h"
 
 namespace {
 
@@ -14,9 +14,8 @@ bool EnsureTable(NotepadDb& db)
 
 std::string ReadCompletedRun(NotepadDb& db, const std::string& login)
 {
-    Statement statement;
-    if (!statement.Prepare("SELECT completed FROM sync_runs WHERE login = ?", db) || !statement.Bind(1, login)
-        || !statement.Step())
+    SqliteStatement statement(db.Connection(), "SELECT completed FROM sync_runs WHERE login = ?");
+    if (!statement.Bind(1, login) || !statement.Step())
         return std::string();
     return statement.ColumnText(0);
 }
@@ -25,10 +24,12 @@ bool WriteCompletedRun(NotepadDb& db, const std::string& login, const std::strin
 {
     if (!EnsureTable(db))
         return false;
-    Statement statement;
     if (time.empty())
-        return statement.Prepare("DELETE FROM sync_runs WHERE login = ?", db) && statement.Bind(1, login)
-               && statement.Run();
-    return statement.Prepare("INSERT OR REPLACE INTO sync_runs (login, completed) VALUES (?, ?)", db)
-           && statement.Bind(1, login) && statement.Bind(2, time) && statement.Run();
+    {
+        SqliteStatement statement(db.Connection(), "DELETE FROM sync_runs WHERE login = ?");
+        return statement.Bind(1, login) && statement.Execute();
+    }
+    SqliteStatement statement(db.Connection(),
+                              "INSERT OR REPLACE INTO sync_runs (login, completed) VALUES (?, ?)");
+    return statement.Bind(1, login) && statement.Bind(2, time) && statement.Execute();
 }

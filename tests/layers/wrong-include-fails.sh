@@ -42,3 +42,12 @@ expect_failure "a bare header name" "\"NotepadDb.h\" must be named by its path f
 copy
 sed -i '1i #include "sync/ServiceClient.h"' "$work/tree/tools/syncd/SyncService.cpp"
 expect_failure "the local server including the client" "syncd may not include sync/ServiceClient.h (service)"
+
+copy
+sed -i '1i #include "store/NotepadDb.h"' "$work/tree/store/SqliteStatement.cpp"
+expect_failure "the SQLite wrapper including the store" \
+  "store/SqliteStatement.cpp:1: sqlite may not include store/NotepadDb.h (store)"
+
+copy
+sed -i '1i #include "store/NotepadDb.h"' "$work/tree/tools/syncd/SqliteServerStore.cpp"
+expect_failure "the local server including the notepad store" "syncd may not include store/NotepadDb.h (store)"

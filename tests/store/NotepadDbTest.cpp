@@ -1,7 +1,7 @@
 #include "tests/support/StoreTestSupport.h"
 
 #include "store/Schema.h"
-#include "store/Statement.h"
+#include "store/SqliteStatement.h"
 
 #include <filesystem>
 
@@ -304,8 +304,8 @@ TEST(NotepadDbClose, RefusedWhileAStatementIsAlive)
     NotepadDb db;
     ASSERT_TRUE(db.Open(":memory:"));
     ASSERT_TRUE(db.CreateTables());
-    Statement statement;
-    ASSERT_TRUE(statement.Prepare("SELECT * FROM entries", db));
+    SqliteStatement statement(db.Connection(), "SELECT * FROM entries");
+    ASSERT_TRUE(statement.IsValid());
     EXPECT_FALSE(db.Close());
     EXPECT_TRUE(db.IsOpen());
     EXPECT_NE(db.GetErrorMessage(), "");
@@ -334,6 +334,7 @@ TEST(NotepadDbExecute, ReportsSqliteOutcome)
 {
     NotepadDb db;
     EXPECT_FALSE(db.Execute("CREATE TABLE t (a TEXT)")); // not open
+    EXPECT_EQ(db.GetErrorMessage(), "no notepad is open");
     ASSERT_TRUE(db.Open(":memory:"));
     EXPECT_TRUE(db.Execute("CREATE TABLE t (a TEXT)"));
     EXPECT_FALSE(db.Execute("CREATE TABLE t (a TEXT)"));
@@ -351,6 +352,7 @@ TEST(NotepadDbClosed, OperationsFailWithTheirFailureValues)
     std::vector<std::string> subjects{"keep"}, ids{"keep"};
     EXPECT_EQ(db.GetEntries(e, 0, list, 10), -1);
     EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(db.GetErrorMessage(), "no notepad is open");
     EXPECT_FALSE(db.GetEntry(e));
     EXPECT_EQ(e.id, "x");
     EXPECT_FALSE(db.SetEntry(e));

@@ -1,6 +1,6 @@
 #include "tools/syncd/SqliteServerStore.h"
 
-#include "tools/syncd/SqliteStatement.h"
+#include "store/SqliteStatement.h"
 
 SqliteServerStore::SqliteServerStore() : m_pool([this](std::string& error) { return Connect(error); }) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "store/SqliteDb.h"
 #include "tools/syncd/ConnectionPool.h"
 #include "tools/syncd/ServerStore.h"
-#include "tools/syncd/SqliteDb.h"
 
 #include <mutex>
 
