@@ -1,6 +1,6 @@
 #include "dialogs/SearchResultsChooser.h"
 
-#include "dialogs/CaptionWidth.h"
+#include "app/CaptionWidth.h"
 
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
