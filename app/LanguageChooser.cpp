@@ -1,6 +1,6 @@
 #include "app/LanguageChooser.h"
 
-#include "app/MessageBoxCaption.h"
+#include "app/CaptionWidth.h"
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
 #include "app/ToolkitStockLabels.h"

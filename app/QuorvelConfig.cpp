@@ -112,9 +112,18 @@ void QuorvelConfig::Reload(bool always)
 }
 
 template <typename T>
-void QuorvelConfig::Store(const char* key, const T& value)
+T QuorvelConfig::Fetch(SettingDescriptor<T>& row)
 {
-    ChangeKeys([&](wxConfigBase& file) { file.Write(key, value); });
+    Reload(false);
+    m_file->Read(row.key, &row.value, row.value);
+    return row.value;
+}
+
+template <typename T>
+void QuorvelConfig::Store(SettingDescriptor<T>& row, const T& value)
+{
+    row.value = value;
+    ChangeKeys([&](wxConfigBase& file) { file.Write(row.key, value); });
 }
 
 void QuorvelConfig::ChangeKeys(const std::function<void(wxConfigBase&)>& change)
@@ -148,32 +157,22 @@ wxString QuorvelConfig::DefaultGlobalFile()
 
 bool QuorvelConfig::GetBool(BoolSetting index)
 {
-    auto& row = m_bools[index];
-    Reload(false);
-    m_file->Read(row.key, &row.value, row.value);
-    return row.value;
+    return Fetch(m_bools[index]);
 }
 
 void QuorvelConfig::SetBool(BoolSetting index, bool value)
 {
-    auto& row = m_bools[index];
-    row.value = value;
-    Store(row.key, value);
+    Store(m_bools[index], value);
 }
 
 int QuorvelConfig::GetInt(IntSetting index)
 {
-    auto& row = m_ints[index];
-    Reload(false);
-    m_file->Read(row.key, &row.value, row.value);
-    return row.value;
+    return Fetch(m_ints[index]);
 }
 
 void QuorvelConfig::SetInt(IntSetting index, int value)
 {
-    auto& row = m_ints[index];
-    row.value = value;
-    Store(row.key, value);
+    Store(m_ints[index], value);
 }
 
 wxString QuorvelConfig::GetString(StringSetting index)
@@ -188,9 +187,7 @@ wxString QuorvelConfig::GetString(StringSetting index)
 
 void QuorvelConfig::SetString(StringSetting index, const wxString& value)
 {
-    auto& row = m_strings[index];
-    row.value = value;
-    Store(row.key, value);
+    Store(m_strings[index], value);
 }
 
 wxString QuorvelConfig::GetBoolDescription(BoolSetting index) const

@@ -55,7 +55,7 @@ class QuorvelConfig
 public:
     /// The user's and the machine's settings files.
     QuorvelConfig();
-    /// Explicit files (tests and tools).
+    /// Explicit files (tests and benchmarks).
     QuorvelConfig(const wxString& userFile, const wxString& globalFile);
 
     bool GetBool(BoolSetting index);
@@ -80,9 +80,12 @@ public:
 private:
     /// Re-reads the files when the user's file changed on disk (or always).
     void Reload(bool always);
-    /// Writes one key into the stored file without undoing other keys.
+    /// The stored value of a row, its default when there is none.
     template <typename T>
-    void Store(const char* key, const T& value);
+    T Fetch(SettingDescriptor<T>& row);
+    /// Writes one row's key into the stored file without undoing other keys.
+    template <typename T>
+    void Store(SettingDescriptor<T>& row, const T& value);
 
     wxString m_userFile;
     wxString m_globalFile;

@@ -1,7 +1,6 @@
 #include "dialogs/QuorvelAboutDialog.h"
 
-#include "dialogs/CaptionWidth.h"
-
+#include "app/CaptionWidth.h"
 #include "app/ProductInfo.h"
 #include "dialogs/QuorvelHTMLWindow.h"
 #include "dialogs/WebAddress.h"

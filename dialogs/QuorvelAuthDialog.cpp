@@ -1,7 +1,6 @@
 #include "dialogs/QuorvelAuthDialog.h"
 
-#include "dialogs/CaptionWidth.h"
-
+#include "app/CaptionWidth.h"
 #include "dialogs/QuorvelAuthPanel.h"
 
 #include <wx/intl.h>

@@ -1,6 +1,6 @@
 #include "dialogs/QuorvelEntryPropsDialog.h"
 
-#include "dialogs/CaptionWidth.h"
+#include "app/CaptionWidth.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

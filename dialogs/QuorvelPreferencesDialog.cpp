@@ -1,7 +1,6 @@
 #include "dialogs/QuorvelPreferencesDialog.h"
 
-#include "dialogs/CaptionWidth.h"
-
+#include "app/CaptionWidth.h"
 #include "dialogs/QuorvelPreferencesPanel.h"
 
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 #include "dialogs/QuorvelSearchDialog.h"
 
-#include "dialogs/CaptionWidth.h"
+#include "app/CaptionWidth.h"
 
 #include <wx/intl.h>
 

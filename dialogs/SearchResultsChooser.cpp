@@ -1,6 +1,6 @@
 #include "dialogs/SearchResultsChooser.h"
 
-#include "dialogs/CaptionWidth.h"
+#include "app/CaptionWidth.h"
 
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
@@ -37,13 +37,11 @@ SearchResultsChooser::~SearchResultsChooser() = default;
 
 int SearchResultsChooser::Run()
 {
-    return m_dialog ? m_dialog->ShowModal() : wxID_CANCEL;
+    return m_dialog->ShowModal();
 }
 
 wxString SearchResultsChooser::GetSelectedId() const
 {
-    if (!m_dialog)
-        return wxString();
     // The OK button copies the chosen item's data out of the list.
     if (auto* id = static_cast<const wxString*>(m_dialog->GetSelectionData()))
         return *id;

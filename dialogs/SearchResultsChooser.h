@@ -22,7 +22,7 @@ public:
     SearchResultsChooser(const SearchResultsChooser&) = delete;
     SearchResultsChooser& operator=(const SearchResultsChooser&) = delete;
 
-    /// The choice dialog's modal result; wxID_CANCEL when there is no dialog.
+    /// The choice dialog's modal result.
     int Run();
     /// The id attached to the chosen item; "" when nothing was chosen.
     wxString GetSelectedId() const;

@@ -43,7 +43,7 @@ wxString Count(int n)
     return wxNumberFormatter::ToString(static_cast<long>(n));
 }
 
-/// The specified text, then what the server itself said, if anything.
+/// The text, then what the server itself said, if anything.
 wxString WithFault(const wxString& text, const std::string& fault)
 {
     return fault.empty() ? text : text + "\n\n" + FromUtf8(fault);
@@ -213,13 +213,8 @@ bool Synchronizer::Run(bool interactive)
     const std::string report = ClientReport();
     int listRc = 0;
     std::string listFault;
-    const bool listed =
-        Transfer({[&](WebService& service) { return service.GetList(m_login, m_password, report, list); }},
-                 _("Reading the list of notes..."), [&](std::size_t, int rc, const std::string& fault) {
-                     listRc = rc;
-                     listFault = fault;
-                 });
-    if (!listed)
+    if (!TransferOne([&](WebService& service) { return service.GetList(m_login, m_password, report, list); },
+                     _("Reading the list of notes..."), listRc, listFault))
         return false;
     if (listRc != 0)
     {
@@ -285,6 +280,15 @@ bool Synchronizer::Run(bool interactive)
     return true;
 }
 
+bool Synchronizer::TransferOne(const std::function<int(WebService&)>& call, const wxString& what, int& rc,
+                               std::string& fault)
+{
+    return Transfer({call}, what, [&](std::size_t, int result, const std::string& text) {
+        rc = result;
+        fault = text;
+    });
+}
+
 bool Synchronizer::Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
                             const std::function<void(std::size_t, int, const std::string&)>& done)
 {
@@ -327,13 +331,8 @@ bool Synchronizer::CheckVersion(bool interactive)
     std::string answer;
     int rc = 0;
     std::string fault;
-    const bool completed =
-        Transfer({[&](WebService& service) { return service.GetVerApi(kApiVersion, answer); }},
-                 _("Connecting to the server..."), [&](std::size_t, int result, const std::string& text) {
-                     rc = result;
-                     fault = text;
-                 });
-    if (!completed)
+    if (!TransferOne([&](WebService& service) { return service.GetVerApi(kApiVersion, answer); },
+                     _("Connecting to the server..."), rc, fault))
         return false;
     if (rc != 0)
     {

@@ -106,6 +106,9 @@ private:
     /// Runs calls off this thread with progress; false when cancelled.
     bool Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
                   const std::function<void(std::size_t, int, const std::string&)>& done);
+    /// The same for one call, whose result and fault text land in rc and fault.
+    bool TransferOne(const std::function<int(WebService&)>& call, const wxString& what, int& rc,
+                     std::string& fault);
     void NoteFault(const std::string& fault);
 
     NotepadDb* m_db;

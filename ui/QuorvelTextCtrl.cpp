@@ -62,7 +62,6 @@ QuorvelTextCtrl::QuorvelTextCtrl(wxWindow* parent, wxWindowID id)
                  wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_WORDWRAP | wxBORDER_NONE, wxDefaultValidator,
                  "text")
 {
-    // Automatic scrolling is the toolkit's default for multi-line fields.
     SetFont(wxFont(kDefaultFontSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                    kDefaultFontFace));
     // Searching starts forward and case-sensitive; the dialog may change both.

@@ -63,7 +63,7 @@ void QuorvelTreeCtrl::FillTree(const Entry& current, const std::vector<Entry>& e
     for (int i = 0; i < count; ++i)
         notes.Append(entries[i].id, entries[i].subject, IsPrivate(entries[i]));
     FillTree(current, std::move(notes));
-    // A negative count leaves only the hidden root: no placeholder either.
+    // A negative count leaves the list empty: no placeholder either.
     if (count < 0)
     {
         m_filled = false;

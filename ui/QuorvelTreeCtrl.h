@@ -49,7 +49,7 @@ public:
     /// The id a placeholder node carries; no note is ever given it.
     static const char* const kPlaceholderId;
 
-    /// Number of nodes (the placeholder counts; the hidden root does not).
+    /// Number of nodes (the placeholder counts).
     int GetNodeCount() const { return static_cast<int>(m_notes.Count()) + (ShowsPlaceholder() ? 1 : 0); }
     wxString GetNodeLabel(int node) const;
     wxString GetNodeId(int node) const;

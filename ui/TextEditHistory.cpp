@@ -112,20 +112,20 @@ void TextEditHistory::Add(const TextEdit& edit, bool join, Clock::time_point whe
 
 TextEditHistory::Step TextEditHistory::Undo()
 {
-    if (m_undo.empty())
-        return {};
-    m_redo.push_back(std::move(m_undo.back()));
-    m_undo.pop_back();
-    m_sealed = true;
-    return m_redo.back();
+    return MoveNewest(m_undo, m_redo);
 }
 
 TextEditHistory::Step TextEditHistory::Redo()
 {
-    if (m_redo.empty())
+    return MoveNewest(m_redo, m_undo);
+}
+
+TextEditHistory::Step TextEditHistory::MoveNewest(std::vector<Step>& from, std::vector<Step>& to)
+{
+    if (from.empty())
         return {};
-    m_undo.push_back(std::move(m_redo.back()));
-    m_redo.pop_back();
+    to.push_back(std::move(from.back()));
+    from.pop_back();
     m_sealed = true;
-    return m_undo.back();
+    return to.back();
 }

@@ -48,6 +48,9 @@ public:
 
 private:
     bool Continues(const TextEdit& edit, Clock::time_point when) const;
+    /// Moves the newest step of from onto to and returns it; the next change
+    /// starts a step of its own.
+    Step MoveNewest(std::vector<Step>& from, std::vector<Step>& to);
 
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;

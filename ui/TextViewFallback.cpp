@@ -1,5 +1,5 @@
-// Built where the spell-checking library is missing: the editor works as
-// before.
+// Built where the spell-checking library is missing: the editor works
+// without spell checking.
 #include "ui/TextViewPlatform.h"
 
 namespace TextViewPlatform {

@@ -1,17 +1,42 @@
-#include "app/MessageBoxCaption.h"
+#include "app/CaptionWidth.h"
+
+#include <wx/font.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+/// The width a window needs for a caption this wide (measured in bold, as
+/// title bars draw it): the title bar's icon, its three buttons and their
+/// spacing come on top.
+int WidthForCaption(int caption)
+{
+    return caption + 120;
+}
+
+} // namespace
+
+void WidenToCaption(wxTopLevelWindow* window)
+{
+    wxFont bold = window->GetFont().Bold();
+    int caption = 0;
+    window->GetTextExtent(window->GetTitle(), &caption, nullptr, nullptr, nullptr, &bold);
+    const int wanted = WidthForCaption(caption);
+    const wxSize size = window->GetSize();
+    if (size.x >= wanted)
+        return;
+    window->SetMinSize(wxSize(wanted, window->GetMinSize().y));
+    window->SetSize(wanted, size.y);
+    window->Layout();
+}
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 
 namespace {
 
-// The title bar's icon, its three buttons and their spacing.
-const int kTitleBarAllowance = 120;
-
-int CaptionWidth(GtkWidget* widget, const char* title)
+int BoldTextWidth(GtkWidget* widget, const char* title)
 {
     PangoLayout* layout = gtk_widget_create_pango_layout(widget, title);
-    // Title bars draw their caption in bold.
     PangoAttrList* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
     pango_layout_set_attributes(layout, attributes);
@@ -30,7 +55,7 @@ gboolean OnShow(GSignalInvocationHint*, guint, const GValue* params, gpointer)
     const char* title = gtk_window_get_title(GTK_WINDOW(widget));
     if (!title || !*title)
         return TRUE;
-    const int wanted = CaptionWidth(widget, title) + kTitleBarAllowance;
+    const int wanted = WidthForCaption(BoldTextWidth(widget, title));
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_width(widget, &minimum, &natural);
     if (natural < wanted)
