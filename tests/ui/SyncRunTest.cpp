@@ -10,6 +10,7 @@
 #include "tests/support/CannedServer.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/LocalSyncServer.h"
+#include "tests/support/StoreTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WizardDriver.h"
 #include "ui/FrameSyncUserInterface.h"
@@ -98,22 +99,10 @@ std::string MakeNotepad(const std::string& path, const std::map<std::string, std
                         const std::string& time, const std::string& password = kPassword,
                         bool autologin = false)
 {
-    NotepadDb db;
-    EXPECT_TRUE(db.Open(path));
-    EXPECT_TRUE(db.CreateTables());
+    std::vector<TestNote> written;
     for (const auto& [id, text] : notes)
-    {
-        Entry note;
-        note.id = id;
-        note.subject = "Tytuł " + id;
-        note.text = text;
-        note.category = "0";
-        ParseStorageDate(time, note.date);
-        note.updated = note.date;
-        EXPECT_TRUE(db.SetEntry(note));
-    }
-    EXPECT_TRUE(db.SetAccount(kLogin, password, autologin));
-    return path;
+        written.push_back({id, "Tytuł " + id, "0", text, time});
+    return WriteNotepad(NotepadBuilder().Notes(written).Account(kLogin, password, autologin), path);
 }
 
 class SyncRunTest : public AppTest
