@@ -14,7 +14,6 @@
 #include "dialogs/QuorvelSearchDialog.h"
 #include "store/StorageDate.h"
 #include "tests/support/StoreTestSupport.h"
-#include "tests/support/TempDir.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -171,8 +170,6 @@ protected:
             WaitUntilSized(frame);
         return frame;
     }
-
-    TempDir m_dir;
 };
 
 TEST_P(DialogFitTest, EveryDialogShowsItsTextsWhole)

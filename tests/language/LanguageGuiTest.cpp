@@ -8,7 +8,6 @@
 #include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
 #include "tests/support/StoreTestSupport.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/TreeDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -147,8 +146,6 @@ protected:
             titles.push_back(label.utf8_string());
         return titles;
     }
-
-    TempDir m_dir;
 };
 
 // The label GTK gives one of its stock buttons now.

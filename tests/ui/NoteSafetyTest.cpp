@@ -87,10 +87,7 @@ class NoteSafetyTest : public AppTest
 protected:
     void TypeIntoEditor(const wxString& text)
     {
-        m_frame->Raise();
-        Editor()->SetFocus();
-        Editor()->SetInsertionPointEnd();
-        YieldForEvents();
+        FocusEditor();
         TypeText(text);
     }
 
@@ -104,8 +101,6 @@ protected:
             return int(wxID_OK);
         });
     }
-
-    TempDir m_dir;
 };
 
 } // namespace

@@ -119,10 +119,7 @@ protected:
 
     void Type(const std::string& text)
     {
-        m_frame->Raise();
-        Editor()->SetFocus();
-        Editor()->SetInsertionPointEnd();
-        YieldForEvents();
+        FocusEditor();
         TypeText(wxString::FromUTF8(text));
     }
 
@@ -657,9 +654,6 @@ protected:
     }
 
     void Pause() { SpinFor(std::chrono::milliseconds(100 + m_random() % 500)); }
-
-    TempDir m_dir;
-    std::string m_path;
     std::map<std::string, ModelNote> m_model;
     /// Every title and text a note held, for telling a conflict copy.
     std::set<std::string> m_subjects;

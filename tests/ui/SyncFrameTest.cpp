@@ -14,7 +14,6 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/StoreTestSupport.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/WizardDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -27,8 +26,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-const char* const kUnreachable = "http://127.0.0.1:1";
 
 struct WizardAnswer
 {
@@ -98,28 +95,8 @@ Stored ReadNotepad(const std::string& path)
     return stored;
 }
 
-class SyncFrameTest : public AppTest
-{
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        Seed([](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, kUnreachable); });
-    }
-
-    /// Starts the program with a notepad reopened from the last session.
-    void StartWith(const std::string& path)
-    {
-        Seed([&path](QuorvelConfig& c) {
-            c.SetBool(BOOL_LOAD_RECENT_DB, true);
-            c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path));
-        });
-        Start();
-        ASSERT_TRUE(m_frame->GetDb().IsOpen());
-    }
-
-    TempDir m_dir;
-};
+// The suite keeps its name; its fixture is the shared one.
+using SyncFrameTest = AppTest;
 
 // --- First start -----------------------------------------------------------------
 

@@ -11,7 +11,6 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/StoreTestSupport.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/WizardDriver.h"
 #include "ui/FrameSyncUserInterface.h"
 #include "ui/QuorvelFrame.h"
@@ -142,8 +141,6 @@ protected:
         }
         return rows;
     }
-
-    TempDir m_dir;
     std::unique_ptr<LocalSyncServer> m_server;
 };
 
@@ -221,8 +218,12 @@ TEST_F(SyncRunTest, ProgressCountsNotesAndCancelKeepsWhatArrivedForTheNextRunToF
     EXPECT_LT(afterCancel.size(), std::size_t(kNotes) + 1);
     // What arrived is whole: every stored note is the server's text.
     for (const auto& [id, row] : afterCancel)
+    {
         if (id != "n1")
+        {
             EXPECT_EQ(row.text, "treść ąę " + std::to_string(std::stoi(id.substr(1)) - 1000)) << id;
+        }
+    }
     EXPECT_EQ(Status(0), "Synchronization cancelled; the next synchronisation finishes the rest.");
 
     Command(wxID_SAVE);
