@@ -6,7 +6,7 @@
 //   noteswitch_bench [notes] [rounds]
 #include "app/QuorvelApp.h"
 #include "bench/Median.h"
-#include "store/NotepadDb.h"
+#include "tests/support/NotepadBuilder.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -48,12 +48,8 @@ std::string Text(size_t bytes, int seed)
 std::string MakeNotepad(const std::string& folder, int count)
 {
     const std::string path = folder + "/switch.dry";
-    NotepadDb db;
-    db.Open(path);
-    db.CreateTables();
-    db.Execute("BEGIN");
-    for (int i = 0; i < count; ++i)
-    {
+    NotepadBuilder notepad;
+    notepad.Notes(count, [count](int i) {
         Entry entry;
         char id[32];
         std::snprintf(id, sizeof id, "id%07d", i);
@@ -64,9 +60,10 @@ std::string MakeNotepad(const std::string& folder, int count)
         entry.text = Text(i < 2 ? 100 * 1024 : 2048, i);
         entry.updated = std::chrono::system_clock::now();
         entry.date = entry.updated;
-        db.SetEntry(entry);
-    }
-    db.Execute("COMMIT");
+        return entry;
+    });
+    if (!notepad.Write(path))
+        std::fprintf(stderr, "%s\n", notepad.Error().c_str());
     return path;
 }
 

@@ -2,7 +2,7 @@
 // them) and the settings that make the program reopen it at start.
 //   make_bench_notepad <notepad> <n> <settings file> [language index]
 #include "app/QuorvelConfig.h"
-#include "store/NotepadDb.h"
+#include "tests/support/NotepadBuilder.h"
 
 #include <wx/init.h>
 
@@ -46,14 +46,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const int n = std::atoi(argv[2]);
-    std::remove(argv[1]);
-    NotepadDb db;
-    if (!db.Open(argv[1]) || !db.CreateTables() || !db.Execute("BEGIN"))
-        return 1;
     std::mt19937 rng(2024);
     const auto now = std::chrono::system_clock::now();
-    for (int i = 0; i < n; ++i)
-    {
+    // Notes are made in order, so the same n gives the same notepad.
+    NotepadBuilder notepad;
+    notepad.Notes(n, [&](int i) {
         Entry e;
         e.id = std::to_string(100000000 + i);
         e.subject = Pick(rng, kTitleWords, sizeof kTitleWords / sizeof *kTitleWords, 12 + rng() % 28);
@@ -61,11 +58,13 @@ int main(int argc, char** argv)
         e.category = rng() % 5 == 0 ? "1" : "0";
         e.date = now - std::chrono::minutes(rng() % 2000000);
         e.updated = e.date;
-        if (!db.SetEntry(e))
-            return 1;
-    }
-    if (!db.Execute("COMMIT"))
+        return e;
+    });
+    if (!notepad.Write(argv[1]))
+    {
+        std::fprintf(stderr, "%s\n", notepad.Error().c_str());
         return 1;
+    }
 
     wxInitializer wx;
     QuorvelConfig config(wxString::FromUTF8(argv[3]), wxString::FromUTF8(argv[3]) + ".global");

@@ -1,6 +1,7 @@
 // Notepad store speed: each store operation next to the same query run through
 // the raw sqlite3 C API on the same file, so the wrapper's cost is visible.
 #include "store/NotepadDb.h"
+#include "tests/support/NotepadBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -68,12 +69,9 @@ public:
         if (it != m_paths.end())
             return it->second;
         const std::string path = m_folder + "/notes-" + std::to_string(n) + ".dry";
-        NotepadDb db;
-        if (!db.Open(path) || !db.CreateTables() || !db.Execute("BEGIN"))
-            std::abort();
         std::mt19937 rng(42);
-        for (int i = 0; i < n; ++i)
-        {
+        NotepadBuilder notepad;
+        notepad.Notes(n, [&rng](int i) {
             Entry e;
             e.date = std::chrono::system_clock::now() - std::chrono::hours(rng() % 20000);
             e.updated = e.date;
@@ -84,10 +82,9 @@ public:
                 e.text += std::string(" ") + kRareWord;
             e.id = Id(i);
             e.deleted = rng() % 20 == 0;
-            if (!db.SetEntry(e))
-                std::abort();
-        }
-        if (!db.Execute("COMMIT"))
+            return e;
+        });
+        if (!notepad.Write(path))
             std::abort();
         return m_paths.emplace(n, path).first->second;
     }

@@ -15,6 +15,7 @@
 #include "sync/ServiceClient.h"
 #include "sync/Synchronizer.h"
 #include "tests/support/LocalSyncServer.h"
+#include "tests/support/NotepadBuilder.h"
 #include "tests/support/TempDir.h"
 
 #include <wx/init.h>
@@ -218,10 +219,10 @@ private:
     std::thread m_thread;
 };
 
-void NewNotepad(NotepadDb& db, const std::string& path)
+void NewNotepad(NotepadDb& db, const std::string& path, NotepadBuilder notepad = {},
+                const std::string& login = kLogin)
 {
-    ::unlink(path.c_str());
-    if (!db.Open(path) || !db.CreateTables() || !db.SetAccount(kLogin, kPassword, true))
+    if (!notepad.Account(login, kPassword, true).Write(path) || !db.Open(path))
         std::abort();
 }
 
@@ -275,10 +276,7 @@ int main(int argc, char** argv)
     QuietUi ui;
     {
         NotepadDb seed;
-        NewNotepad(seed, dir.File("seed.dry"));
-        seed.Execute("BEGIN");
-        for (int i = 0; i < notes; ++i)
-        {
+        NewNotepad(seed, dir.File("seed.dry"), NotepadBuilder().Notes(notes, [](int i) {
             Entry e;
             e.id = "n" + std::to_string(i);
             e.subject = "Spotkanie nr " + std::to_string(i);
@@ -286,9 +284,8 @@ int main(int argc, char** argv)
             e.category = "0";
             e.date = std::chrono::system_clock::now() - std::chrono::hours(1);
             e.updated = e.date;
-            seed.SetEntry(e);
-        }
-        seed.Execute("COMMIT");
+            return e;
+        }));
         const std::string url = server.BaseUrl();
         Synchronizer up(
             &seed, &ui, &online, [url] { return std::make_unique<ServiceClient>(url); }, 4, "");

@@ -8,6 +8,7 @@
 #include "sync/ServiceClient.h"
 #include "sync/Synchronizer.h"
 #include "tests/support/LocalSyncServer.h"
+#include "tests/support/NotepadBuilder.h"
 #include "tests/support/TempDir.h"
 
 #include <sqlite3.h>
@@ -236,11 +237,11 @@ std::unique_ptr<WebService> MakeClient(const std::string& baseUrl)
     return std::make_unique<TimedService>(std::make_unique<ServiceClient>(baseUrl), g_serviceSeconds);
 }
 
-/// A fresh notepad holding the account.
-void NewNotepad(NotepadDb& db, const std::string& path)
+/// A fresh notepad holding the account and the builder's notes, open in db.
+void NewNotepad(NotepadDb& db, const std::string& path, NotepadBuilder notepad = {},
+                const std::string& login = kLogin)
 {
-    ::unlink(path.c_str());
-    if (!db.Open(path) || !db.CreateTables() || !db.SetAccount(kLogin, kPassword, true))
+    if (!notepad.Account(login, kPassword, true).Write(path) || !db.Open(path))
         std::abort();
 }
 
@@ -272,10 +273,7 @@ int main(int argc, char** argv)
     // The server's copy of the notes to download, written once through a notepad.
     {
         NotepadDb seed;
-        NewNotepad(seed, dir.File("seed.dry"));
-        seed.Execute("BEGIN");
-        for (int i = 0; i < notes; ++i)
-        {
+        NewNotepad(seed, dir.File("seed.dry"), NotepadBuilder().Notes(notes, [](int i) {
             Entry e;
             e.id = NoteId(0, i);
             e.subject = NoteTitle(i);
@@ -283,9 +281,8 @@ int main(int argc, char** argv)
             e.category = "0";
             e.date = std::chrono::system_clock::now() - std::chrono::hours(1);
             e.updated = e.date;
-            seed.SetEntry(e);
-        }
-        seed.Execute("COMMIT");
+            return e;
+        }));
         Synchronizer up(&seed, &ui, &online, MakeClient(server.BaseUrl()), "");
         if (!up.Synchronize(false))
         {
@@ -348,22 +345,19 @@ int main(int argc, char** argv)
             const std::string login = "up" + std::to_string(run);
             server.AddAccount(login, kPassword);
             NotepadDb db;
-            ::unlink(dir.File("up.dry").c_str());
-            if (!db.Open(dir.File("up.dry")) || !db.CreateTables() || !db.SetAccount(login, kPassword, true))
-                return 1;
-            db.Execute("BEGIN");
-            for (int i = 0; i < notes; ++i)
-            {
-                Entry e;
-                e.id = NoteId(run, i);
-                e.subject = NoteTitle(i);
-                e.text = NoteText(i);
-                e.category = "0";
-                e.date = std::chrono::system_clock::now();
-                e.updated = e.date;
-                db.SetEntry(e);
-            }
-            db.Execute("COMMIT");
+            NewNotepad(db, dir.File("up.dry"),
+                       NotepadBuilder().Notes(notes,
+                                              [run](int i) {
+                                                  Entry e;
+                                                  e.id = NoteId(run, i);
+                                                  e.subject = NoteTitle(i);
+                                                  e.text = NoteText(i);
+                                                  e.category = "0";
+                                                  e.date = std::chrono::system_clock::now();
+                                                  e.updated = e.date;
+                                                  return e;
+                                              }),
+                       login);
             Synchronizer sync(&db, &ui, &online, MakeClient(server.BaseUrl()), "");
             g_serviceSeconds = 0;
             const auto t0 = Clock::now();

@@ -12,6 +12,7 @@
 #include "sync/ServiceClient.h"
 #include "sync/Synchronizer.h"
 #include "tests/support/LocalSyncServer.h"
+#include "tests/support/NotepadBuilder.h"
 #include "tests/support/TempDir.h"
 #include "tools/syncd/PasswordHasher.h"
 #include "tools/syncd/ServerStore.h"
@@ -98,10 +99,9 @@ std::string NoteText(int client, int i)
     return text;
 }
 
-bool OpenNotepad(NotepadDb& db, const std::string& path, int client)
+bool OpenNotepad(NotepadDb& db, const std::string& path, int client, NotepadBuilder notepad = {})
 {
-    ::unlink(path.c_str());
-    return db.Open(path) && db.CreateTables() && db.SetAccount(Login(client), Password(client), true);
+    return notepad.Account(Login(client), Password(client), true).Write(path) && db.Open(path);
 }
 
 const int kConvergedOnNextRun = 20;
@@ -136,11 +136,7 @@ int RunClient(int client, const std::string& upUrl, const std::string& downUrl, 
     NotepadDb down;
     const std::string upPath = dir + "/c" + std::to_string(client) + "-up.dry";
     const std::string downPath = dir + "/c" + std::to_string(client) + "-down.dry";
-    if (!OpenNotepad(up, upPath, client) || !OpenNotepad(down, downPath, client))
-        return 10;
-    up.Execute("BEGIN");
-    for (int i = 0; i < kNotesPerNotepad; ++i)
-    {
+    const NotepadBuilder notes = NotepadBuilder().Notes(kNotesPerNotepad, [client](int i) {
         Entry e;
         e.id = "c" + std::to_string(client) + "-" + std::to_string(i);
         e.subject = "Spotkanie " + std::to_string(i);
@@ -148,9 +144,10 @@ int RunClient(int client, const std::string& upUrl, const std::string& downUrl, 
         e.category = i % 3 == 0 ? "1" : "0";
         e.date = std::chrono::system_clock::now() - std::chrono::hours(2);
         e.updated = e.date;
-        up.SetEntry(e);
-    }
-    up.Execute("COMMIT");
+        return e;
+    });
+    if (!OpenNotepad(up, upPath, client, notes) || !OpenNotepad(down, downPath, client))
+        return 10;
 
     // The first login of the day costs a password hash check on the server;
     // it is done before the start so the table shows the steady state.

@@ -6,7 +6,7 @@
 #include "bench/Median.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/NoteList.h"
-#include "store/NotepadDb.h"
+#include "tests/support/NotepadBuilder.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -57,13 +57,8 @@ std::string Range(const std::vector<double>& times)
 std::string MakeNotepad(const std::string& folder, int count)
 {
     const std::string path = folder + "/bench.dry";
-    std::remove(path.c_str());
-    NotepadDb db;
-    db.Open(path);
-    db.CreateTables();
-    db.Execute("BEGIN");
-    for (int i = 0; i < count; ++i)
-    {
+    NotepadBuilder notepad;
+    notepad.Notes(count, [count](int i) {
         Entry entry;
         char id[32], subject[64];
         std::snprintf(id, sizeof id, "id%07d", i);
@@ -72,9 +67,10 @@ std::string MakeNotepad(const std::string& folder, int count)
         entry.subject = subject;
         entry.category = i % 3 ? "0" : "1";
         entry.text = "Some text of the note, a line or two long.";
-        db.SetEntry(entry);
-    }
-    db.Execute("COMMIT");
+        return entry;
+    });
+    if (!notepad.Write(path))
+        std::fprintf(stderr, "%s\n", notepad.Error().c_str());
     return path;
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScopedConfig.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WizardDriver.h"
 
@@ -308,9 +309,6 @@ TEST(AuthWizard, BackWithAnEmptyLoginStaysOnThePage)
 class PreferencesTest : public testing::Test
 {
 protected:
-    void SetUp() override { theConfig = m_config.get(); }
-    void TearDown() override { theConfig = nullptr; }
-
     /// The setting as a fresh reader of the same file sees it.
     bool Stored(BoolSetting index)
     {
@@ -330,6 +328,7 @@ protected:
     TempDir m_dir;
     std::unique_ptr<QuorvelConfig> m_config =
         std::make_unique<QuorvelConfig>(m_dir.File("user.conf"), m_dir.File("global.conf"));
+    ScopedConfig m_installed{m_config.get()};
 };
 
 TEST_F(PreferencesTest, ShowsThreeSettingsWithTheirIdsAndValues)
@@ -418,7 +417,7 @@ TEST_F(PreferencesTest, TheServiceAddressIsShownWarnedAboutAndStoredOnlyWhenVali
 
 TEST_F(PreferencesTest, WithoutSettingsThePanelIsEmpty)
 {
-    theConfig = nullptr;
+    ScopedConfig none(nullptr);
     QuorvelPreferencesDialog dialog(nullptr);
     EXPECT_EQ(dialog.GetPanel()->GetBox(BOOL_SPLASH), nullptr);
     EXPECT_TRUE(dialog.GetPanel()->GetChildren().empty());

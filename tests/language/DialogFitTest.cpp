@@ -12,9 +12,8 @@
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelPreferencesDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
-#include "store/NotepadDb.h"
 #include "store/StorageDate.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/StoreTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -159,21 +158,11 @@ protected:
     /// finds more than 50 of, at the default window size.
     QuorvelFrame* StartOnNotepad()
     {
-        const std::string path = m_dir.File("notes.dry");
-        {
-            NotepadDb db;
-            EXPECT_TRUE(db.Open(path) && db.CreateTables());
-            for (int i = 0; i < 60; ++i)
-            {
-                Entry e;
-                e.id = "id" + std::to_string(i);
-                e.subject = "Notatka " + std::to_string(i);
-                e.text = "Zażółć gęślą jaźń " + std::to_string(i);
-                e.category = "0";
-                e.date = e.updated = std::chrono::floor<std::chrono::seconds>(StorageNow());
-                EXPECT_TRUE(db.SetEntry(e));
-            }
-        }
+        std::vector<TestNote> notes;
+        for (int i = 0; i < 60; ++i)
+            notes.push_back({"id" + std::to_string(i), "Notatka " + std::to_string(i), "0",
+                             "Zażółć gęślą jaźń " + std::to_string(i), StorageNowText()});
+        const std::string path = WriteNotepad(NotepadBuilder().Notes(notes), m_dir.File("notes.dry"));
         const int language = GetParam();
         Seed([language](QuorvelConfig& config) { config.SetInt(INT_LANGUAGE, language); });
         QuorvelFrame* frame = StartWith(path, "id0");
@@ -181,8 +170,6 @@ protected:
             WaitUntilSized(frame);
         return frame;
     }
-
-    TempDir m_dir;
 };
 
 TEST_P(DialogFitTest, EveryDialogShowsItsTextsWhole)

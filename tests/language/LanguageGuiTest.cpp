@@ -7,8 +7,7 @@
 #include "app/QuorvelApp.h"
 #include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
-#include "store/NotepadDb.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/StoreTestSupport.h"
 #include "tests/support/TreeDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -132,21 +131,11 @@ protected:
     /// Starts in a language on a notepad holding notes with these titles.
     QuorvelFrame* StartOnNotepad(int language, const std::vector<const char*>& titles)
     {
-        const std::string path = m_dir.File("notes.dry");
-        {
-            NotepadDb db;
-            EXPECT_TRUE(db.Open(path) && db.CreateTables());
-            int id = 0;
-            for (const char* title : titles)
-            {
-                Entry e;
-                e.id = "id" + std::to_string(id++);
-                e.subject = title;
-                e.text = "text of " + e.subject;
-                e.category = "0";
-                EXPECT_TRUE(db.SetEntry(e));
-            }
-        }
+        std::vector<TestNote> notes;
+        for (const char* title : titles)
+            notes.push_back(
+                {"id" + std::to_string(notes.size()), title, "0", std::string("text of ") + title});
+        const std::string path = WriteNotepad(NotepadBuilder().Notes(notes), m_dir.File("notes.dry"));
         SeedLanguage(language);
         return StartWith(path);
     }
@@ -157,8 +146,6 @@ protected:
             titles.push_back(label.utf8_string());
         return titles;
     }
-
-    TempDir m_dir;
 };
 
 // The label GTK gives one of its stock buttons now.

@@ -9,6 +9,7 @@
 #include <wx/wizard.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 /// Lets pending events, CallAfter calls and deferred destruction run.
@@ -96,13 +97,19 @@ private:
     size_t m_next = 0;
 };
 
-/// Expects one message box with this text and caption and answers it.
+/// Expects one message box with this text and caption and answers it; with
+/// errorIcon given, also whether it shows the error icon.
 inline ExpectDialog<wxMessageDialog> ExpectMessage(const wxString& text, const wxString& caption,
-                                                   int answer = wxID_OK)
+                                                   int answer = wxID_OK,
+                                                   std::optional<bool> errorIcon = std::nullopt)
 {
-    return ExpectDialog<wxMessageDialog>([text, caption, answer](wxMessageDialog* box) {
+    return ExpectDialog<wxMessageDialog>([text, caption, answer, errorIcon](wxMessageDialog* box) {
         EXPECT_EQ(box->GetMessage(), text);
         EXPECT_EQ(box->GetTitle(), caption);
+        if (errorIcon)
+        {
+            EXPECT_EQ((box->GetMessageDialogStyle() & wxICON_ERROR) != 0, *errorIcon) << text;
+        }
         return answer;
     });
 }

@@ -1,6 +1,6 @@
 #include "tests/support/RobustnessSupport.h"
 
-#include "store/NotepadDb.h"
+#include "tests/support/NotepadBuilder.h"
 
 #include <cstdlib>
 #include <random>
@@ -26,13 +26,9 @@ Entry MakeNote(int i, const std::string& text)
 
 bool MakeNotepad(const std::string& path, int n)
 {
-    NotepadDb db;
-    if (!db.Open(path) || !db.CreateTables() || !db.Execute("BEGIN"))
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (!db.SetEntry(MakeNote(i, "text of note " + std::to_string(i))))
-            return false;
-    return db.Execute("COMMIT");
+    return NotepadBuilder()
+        .Notes(n, [](int i) { return MakeNote(i, "text of note " + std::to_string(i)); })
+        .Write(path);
 }
 
 unsigned TestSeed()

@@ -17,6 +17,21 @@ struct RawDb
 
 } // namespace
 
+std::string WriteNotepad(NotepadBuilder notepad, const std::string& path)
+{
+    EXPECT_TRUE(notepad.Write(path)) << notepad.Error();
+    return path;
+}
+
+std::string MakeNotepadFile(const TempDir& dir, const std::vector<TestNote>& notes, const std::string& login)
+{
+    NotepadBuilder notepad;
+    notepad.Notes(notes);
+    if (!login.empty())
+        notepad.Account(login, "secret", false);
+    return WriteNotepad(notepad, dir.File("notes.dry"));
+}
+
 void RawExec(const std::string& path, const std::string& sql)
 {
     RawDb raw(path);

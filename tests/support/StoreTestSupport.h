@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/NotepadDb.h"
+#include "tests/support/NotepadBuilder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,14 @@ std::vector<std::vector<std::string>> RawQuery(const std::string& path, const st
 
 /// The names of a table's columns in positional order.
 std::vector<std::string> ColumnNames(const std::string& path, const std::string& table);
+
+/// Writes the notepad at path, failing the test with the store's message
+/// when it cannot. Returns path.
+std::string WriteNotepad(NotepadBuilder notepad, const std::string& path);
+/// A notepad of the given notes at dir/notes.dry, with an account when
+/// login is not empty. Returns its path.
+std::string MakeNotepadFile(const TempDir& dir, const std::vector<TestNote>& notes,
+                            const std::string& login = "");
 
 /// A new, created notepad in a temp folder.
 class NotepadTest : public testing::Test

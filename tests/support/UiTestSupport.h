@@ -2,7 +2,7 @@
 
 #include "dialogs/OpenUrl.h"
 #include "store/Entry.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/StoreTestSupport.h"
 #include "tests/support/TreeDriver.h"
 
 #include <wx/string.h>
@@ -15,20 +15,6 @@ class QuorvelFrame;
 /// For windows built without starting the application: the run-time
 /// files' folder as current folder and the PNG reader, as start-up sets them.
 void PrepareLikeStartUp();
-
-/// A note as a test writes it into a notepad.
-struct TestNote
-{
-    std::string id;
-    std::string subject;
-    std::string category; ///< "1" private, "0" public
-    std::string text;
-};
-
-/// Creates a notepad file in dir through the store, holding the notes (all
-/// live) and, when login is not empty, an account. Returns its path.
-std::string MakeNotepadFile(const TempDir& dir, const std::vector<TestNote>& notes,
-                            const std::string& login = "");
 
 /// Reads one note back from a notepad file through a separate connection.
 Entry ReadNote(const std::string& path, const std::string& id);

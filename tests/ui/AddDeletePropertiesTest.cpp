@@ -1,4 +1,5 @@
-#include "tests/support/NoteCommandsFixture.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "store/NoteIdGenerator.h"
@@ -19,9 +20,12 @@
 #include <set>
 
 namespace {
-const std::vector<SeedNote> kTwoNotes = {
-    {"aaaaaaa", "Alpha", "first text", "0"},
-    {"bbbbbbb", "Beta", "second text", "1"},
+// The suite keeps its name; its fixture is the shared one.
+using NoteCommandsTest = AppTest;
+
+const std::vector<TestNote> kTwoNotes = {
+    {"aaaaaaa", "Alpha", "0", "first text"},
+    {"bbbbbbb", "Beta", "1", "second text"},
 };
 
 std::chrono::system_clock::time_point At(const char* text)
@@ -47,7 +51,7 @@ TEST_F(NoteCommandsTest, AddWithTitleStoresAnEmptyPrivateNoteAndSelectsIt)
         EXPECT_NE(std::strchr(NoteIdGenerator::kAlphabet, c), nullptr) << id;
     EXPECT_EQ(RowCount(), 3);
 
-    const Entry added = Stored(id);
+    const Entry added = StoredNote(id);
     EXPECT_EQ(added.subject, "Gamma ż");
     EXPECT_EQ(added.category, "1");
     EXPECT_EQ(added.text, "");
@@ -56,12 +60,12 @@ TEST_F(NoteCommandsTest, AddWithTitleStoresAnEmptyPrivateNoteAndSelectsIt)
     EXPECT_EQ(added.GetUpdatedText(), "2025-06-07 08:09:10");
 
     // The note that was current kept its typed text.
-    EXPECT_EQ(Stored("aaaaaaa").text, "typed before adding");
-    EXPECT_EQ(Stored("aaaaaaa").subject, "Alpha");
+    EXPECT_EQ(StoredNote("aaaaaaa").text, "typed before adding");
+    EXPECT_EQ(StoredNote("aaaaaaa").subject, "Alpha");
 
-    EXPECT_EQ(Panel()->GetSelectedId(), wxString(id));
+    EXPECT_EQ(Pane()->GetSelectedId(), wxString(id));
     EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Alpha", "Beta", wxString::FromUTF8("Gamma ż")}));
-    EXPECT_EQ(Panel()->GetText(), "");
+    EXPECT_EQ(Pane()->GetText(), "");
     EXPECT_EQ(StatusText(1), "private, created 2025-06-07 08:09:10");
 }
 
@@ -88,9 +92,9 @@ TEST_F(NoteCommandsTest, AddThatIsNotConfirmedStoresNothingAndKeepsTheCurrentNot
         EXPECT_EQ(current.id, "aaaaaaa");
         EXPECT_EQ(current.subject, "Alpha");
         EXPECT_EQ(current.category, "0");
-        EXPECT_EQ(Stored("aaaaaaa").subject, "Alpha");
-        EXPECT_EQ(Stored("aaaaaaa").category, "0");
-        EXPECT_EQ(Panel()->GetSelectedId(), "aaaaaaa");
+        EXPECT_EQ(StoredNote("aaaaaaa").subject, "Alpha");
+        EXPECT_EQ(StoredNote("aaaaaaa").category, "0");
+        EXPECT_EQ(Pane()->GetSelectedId(), "aaaaaaa");
     }
 }
 
@@ -118,8 +122,8 @@ TEST_F(NoteCommandsTest, DeleteAnsweredNoKeepsTheNote)
 {
     StartWith(kTwoNotes);
     wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxNO).Describe("Are you sure?"));
-    EXPECT_FALSE(Stored("aaaaaaa").deleted);
-    EXPECT_EQ(Stored("aaaaaaa").text, "first text");
+    EXPECT_FALSE(StoredNote("aaaaaaa").deleted);
+    EXPECT_EQ(StoredNote("aaaaaaa").text, "first text");
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
     EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Alpha", "Beta"}));
 }
@@ -133,7 +137,7 @@ TEST_F(NoteCommandsTest, DeleteAnsweredYesMarksTheRowAndLeavesNoCurrentNote)
                       EXPECT_TRUE(box->GetMessageDialogStyle() & wxYES_NO);
                       return wxID_YES;
                   }));
-    const Entry row = Stored("aaaaaaa");
+    const Entry row = StoredNote("aaaaaaa");
     EXPECT_EQ(row.id, "aaaaaaa");
     EXPECT_TRUE(row.deleted);
     EXPECT_EQ(row.GetDeletedText(), "1");
@@ -143,12 +147,12 @@ TEST_F(NoteCommandsTest, DeleteAnsweredYesMarksTheRowAndLeavesNoCurrentNote)
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "");
     EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Beta"}));
     EXPECT_EQ(StatusText(1), "Number of notes: 1");
-    EXPECT_EQ(Panel()->GetText(), "");
+    EXPECT_EQ(Pane()->GetText(), "");
 
     for (int id : {ID_DELETE_NOTE, ID_NOTE_PROPERTIES, ID_IMPORT, ID_EXPORT})
     {
         SCOPED_TRACE(id);
-        ExpectErrorBox([&] { Command(id); }, "Error", "There are any notes loaded.");
+        wxTEST_DIALOG(Command(id), ExpectMessage("There are any notes loaded.", "Error", wxID_OK, true));
     }
 }
 
@@ -158,7 +162,7 @@ TEST_F(NoteCommandsTest, NoteCommandsWithoutNotepadShowTheNotOpenBox)
     for (int id : {ID_ADD_NOTE, ID_DELETE_NOTE, ID_NOTE_PROPERTIES, ID_SEARCH, ID_IMPORT, ID_EXPORT})
     {
         SCOPED_TRACE(id);
-        ExpectErrorBox([&] { Command(id); }, "Error", "There is no opened notepad.", false);
+        wxTEST_DIALOG(Command(id), ExpectMessage("There is no opened notepad.", "Error", wxID_OK, false));
     }
 }
 
@@ -175,15 +179,15 @@ TEST_F(NoteCommandsTest, PropertiesStoreTheNewTitleAndFlagEvenWithoutTextChange)
                       d->GetPrivateBox()->SetValue(true);
                       return wxID_OK;
                   }));
-    const Entry row = Stored("aaaaaaa");
+    const Entry row = StoredNote("aaaaaaa");
     EXPECT_EQ(row.subject, "Zeta");
     EXPECT_EQ(row.category, "1");
     EXPECT_EQ(row.text, "first text");
     EXPECT_EQ(row.GetUpdatedText(), "2025-06-07 08:09:10");
-    EXPECT_EQ(row.GetDateText(), "2024-03-01 09:00:00");
+    EXPECT_EQ(row.GetDateText(), "2026-01-02 03:04:05");
     // The new title takes its place in the subject order, still selected.
     EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Beta", "Zeta"}));
-    EXPECT_EQ(Panel()->GetSelectedId(), "aaaaaaa");
+    EXPECT_EQ(Pane()->GetSelectedId(), "aaaaaaa");
 }
 
 TEST_F(NoteCommandsTest, PropertiesClosedWithoutOkStillSaveTheNote)
@@ -192,19 +196,19 @@ TEST_F(NoteCommandsTest, PropertiesClosedWithoutOkStillSaveTheNote)
     SetStorageClock([] { return At("2025-06-07 08:09:10"); });
     wxTEST_DIALOG(Command(ID_NOTE_PROPERTIES), ExpectDialog<QuorvelEntryPropsDialog>(
                                                    [](QuorvelEntryPropsDialog*) { return wxID_CANCEL; }));
-    const Entry row = Stored("aaaaaaa");
+    const Entry row = StoredNote("aaaaaaa");
     EXPECT_EQ(row.subject, "Alpha");
     EXPECT_EQ(row.GetUpdatedText(), "2025-06-07 08:09:10");
 }
 
 TEST_F(NoteCommandsTest, ARenamedNoteMovesInTheListWhileTheViewStaysWhereItWas)
 {
-    std::vector<SeedNote> notes;
+    std::vector<TestNote> notes;
     for (int i = 0; i < 80; ++i)
         notes.push_back({wxString::Format("id%02d", i).utf8_string(),
-                         wxString::Format("Note %02d", i).utf8_string(), "text", "0"});
+                         wxString::Format("Note %02d", i).utf8_string(), "0", "text"});
     StartWith(notes);
-    QuorvelTreeCtrl* tree = Panel()->GetTree();
+    QuorvelTreeCtrl* tree = Pane()->GetTree();
     tree->ScrollToRow(30);
     YieldForEvents();
     ASSERT_TRUE(ClickNode(tree, 33));
@@ -231,9 +235,9 @@ TEST_F(NoteCommandsTest, ARenamedNoteMovesInTheListWhileTheViewStaysWhereItWas)
     EXPECT_EQ(tree->GetNodeLabel(0), "Aardvark");
     EXPECT_EQ(tree->GetSelectedNode(), 0);
     EXPECT_TRUE(tree->IsRowVisible(0));
-    EXPECT_EQ(Panel()->GetTitleLabel()->GetLabel(), "Aardvark");
-    EXPECT_EQ(Panel()->GetText(), "text");
-    EXPECT_EQ(StatusText(1), "public, created 2024-03-01 09:00:00");
+    EXPECT_EQ(Pane()->GetTitleLabel()->GetLabel(), "Aardvark");
+    EXPECT_EQ(Pane()->GetText(), "text");
+    EXPECT_EQ(StatusText(1), "public, created 2026-01-02 03:04:05");
 
     // What a whole listing would show.
     std::vector<wxString> expected = TreeLabels();
@@ -243,15 +247,15 @@ TEST_F(NoteCommandsTest, ARenamedNoteMovesInTheListWhileTheViewStaysWhereItWas)
 
 TEST_F(NoteCommandsTest, DeletingTheLastNoteShowsTheNoNotesNodeAndAddingOneReplacesIt)
 {
-    StartWith({{"aaaaaaa", "Alpha", "first text", "0"}});
+    StartWith({{"aaaaaaa", "Alpha", "0", "first text"}});
     wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Are you sure?"));
     EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"no notes"}));
-    EXPECT_EQ(Panel()->GetTree()->GetSelectedNode(), wxNOT_FOUND);
+    EXPECT_EQ(Pane()->GetTree()->GetSelectedNode(), wxNOT_FOUND);
     EXPECT_EQ(StatusText(1), "Number of notes: 0");
     EXPECT_FALSE(Editor()->IsEditable());
 
     AddNote("Beta");
     EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Beta"}));
-    EXPECT_EQ(Panel()->GetSelectedId(), wxString(m_frame->GetCurrentEntry().id));
+    EXPECT_EQ(Pane()->GetSelectedId(), wxString(m_frame->GetCurrentEntry().id));
     EXPECT_TRUE(Editor()->IsEditable());
 }

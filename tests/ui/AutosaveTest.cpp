@@ -47,15 +47,6 @@ protected:
         SetStorageClock(nullptr);
     }
 
-    /// Gives the editor the keyboard focus with the cursor at the end.
-    void FocusEditorAtEnd()
-    {
-        m_frame->Raise();
-        Editor()->SetFocus();
-        Editor()->SetInsertionPointEnd();
-        YieldForEvents();
-    }
-
     /// Types through the system's input, one key at a time, as a person would.
     void Type(const wxString& text) { TypeText(text); }
 
@@ -78,8 +69,6 @@ protected:
     {
         SpinUntil([] { return false; }, time);
     }
-
-    TempDir m_dir;
 };
 } // namespace
 
@@ -92,7 +81,7 @@ TEST_F(AutosaveTest, TypedTextIsStoredAfterAPauseWithoutDisturbingTheEditorOrThe
     ASSERT_TRUE(ParseStorageDate("2031-05-06 07:08:09", fixed));
     SetStorageClock([&] { return *fixed; });
 
-    FocusEditorAtEnd();
+    FocusEditor();
     // A relisting refills the tree, which selects the current note again.
     auto selectionNotices = std::make_shared<int>(0);
     Tree()->Bind(wxEVT_TREE_SEL_CHANGED, [selectionNotices](wxTreeEvent& event) {
@@ -142,7 +131,7 @@ TEST_F(AutosaveTest, TypingWithoutAPauseIsStoredAtTheLongestWait)
 {
     const std::string path = MakeNotepadFile(m_dir, kNotes);
     StartWith(path, "id-a");
-    FocusEditorAtEnd();
+    FocusEditor();
 
     // A key every 100 ms never leaves the 500 ms quiet time; the 1500 ms
     // longest wait must store something while the typing goes on.
@@ -173,7 +162,7 @@ TEST_F(AutosaveTest, TextTheProgramSetsIsNeverStoredByItself)
 {
     const std::string path = MakeNotepadFile(m_dir, kNotes);
     StartWith(path, "id-a");
-    FocusEditorAtEnd();
+    FocusEditor();
 
     // Text set by the program (as an import or a cleared editor does) waits
     // for the next save the user causes.
@@ -185,7 +174,7 @@ TEST_F(AutosaveTest, TextTheProgramSetsIsNeverStoredByItself)
     // Typed, then another note shown before the pause ends: the switch
     // saves the typed note, and nothing is saved into the note now shown.
     Pane()->SetText("alpha");
-    FocusEditorAtEnd();
+    FocusEditor();
     Type("1");
     ASSERT_EQ(Editor()->GetValue(), "alpha1");
     ASSERT_TRUE(SelectNode(Tree(), "Beta"));
@@ -229,7 +218,7 @@ TEST_F(AutosaveTest, ANoteWithoutTitleIsNotStoredWhileTypingAndNoDialogComes)
     ASSERT_EQ(asked, 1);
 
     // Any dialog now would be caught by the test's safety net as unexpected.
-    FocusEditorAtEnd();
+    FocusEditor();
     Type(" more");
     ASSERT_EQ(Editor()->GetValue(), "untitled more");
     SpinFor(2500ms);

@@ -85,8 +85,6 @@ protected:
         EXPECT_TRUE(WriteFileBytes(path, bytes));
         return path;
     }
-
-    TempDir m_dir;
 };
 
 } // namespace

@@ -18,10 +18,7 @@
 
 namespace {
 class DesktopHabitsTest : public AppTest
-{
-protected:
-    TempDir m_dir;
-};
+{};
 } // namespace
 
 TEST_F(DesktopHabitsTest, TheHeaderShowsAnAmpersandAsWrittenAndNoLinkWithoutANote)

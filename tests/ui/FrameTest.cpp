@@ -1,8 +1,8 @@
 #include "app/QuorvelApp.h"
 #include "dialogs/QuorvelAuthWizard.h"
-#include "store/NotepadDb.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/StoreTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -28,16 +28,10 @@ bool ToolsEnabled(QuorvelFrame* frame)
 
 std::string MakeNotepad(const TempDir& dir, const std::string& login)
 {
-    const std::string path = dir.File("notes.dry");
-    NotepadDb db;
-    EXPECT_TRUE(db.Open(path));
-    EXPECT_TRUE(db.CreateTables());
+    NotepadBuilder notepad;
     if (!login.empty())
-    {
-        EXPECT_TRUE(db.SetAccount(login, "secret", true));
-    }
-    db.SetSynch("2026-12-01 10:00:00");
-    return path;
+        notepad.Account(login, "secret", true).Synch("2026-12-01 10:00:00");
+    return WriteNotepad(notepad, dir.File("notes.dry"));
 }
 
 /// The file's bytes and its modification time to the nanosecond.
@@ -221,22 +215,11 @@ TEST_F(FrameTest, ASessionWithoutChangesLeavesTheNotepadFileUntouched)
     {
         TempDir dir;
         const std::string path = dir.File("quiet.dry");
-        {
-            NotepadDb db;
-            ASSERT_TRUE(db.Open(path));
-            ASSERT_TRUE(db.CreateTables());
-            Entry note;
-            note.id = "n1";
-            note.subject = "Note";
-            note.category = "0";
-            note.text = "text";
-            ASSERT_TRUE(db.SetEntry(note));
-            if (c.login)
-            {
-                ASSERT_TRUE(db.SetAccount(c.login, c.password, c.autologin));
-                db.SetSynch("2026-12-01 10:00:00");
-            }
-        }
+        NotepadBuilder notepad;
+        notepad.Notes({{"n1", "Note", "0", "text"}});
+        if (c.login)
+            notepad.Account(c.login, c.password, c.autologin).Synch("2026-12-01 10:00:00");
+        ASSERT_TRUE(notepad.Write(path)) << notepad.Error();
         const FileState before = ReadFileState(path);
         Seed([](QuorvelConfig& config) { config.SetBool(BOOL_WORK_OFFLINE, true); });
         StartWith(path, "n1");

@@ -1,4 +1,5 @@
-#include "tests/support/NoteCommandsFixture.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -8,9 +9,12 @@
 #include <wx/msgdlg.h>
 
 namespace {
-const std::vector<SeedNote> kTwoNotes = {
-    {"aaaaaaa", "Alpha", "first text", "0"},
-    {"bbbbbbb", "Beta", "second text", "1"},
+// The suite keeps its name; its fixture is the shared one.
+using NoteCommandsTest = AppTest;
+
+const std::vector<TestNote> kTwoNotes = {
+    {"aaaaaaa", "Alpha", "0", "first text"},
+    {"bbbbbbb", "Beta", "1", "second text"},
 };
 const char* const kPolish = "Zażółć gęślą jaźń\nŻÓŁW ĄĘŚĆŃŹ <b>x</b>\n";
 
@@ -36,12 +40,12 @@ TEST_F(NoteCommandsTest, ImportReplacesTheTextWhichIsStoredWhenSwitchingNotes)
     ASSERT_TRUE(WriteFileBytes(file, kPolish));
 
     wxTEST_DIALOG(Command(ID_IMPORT), FileDialog("Import note", wxFD_OPEN, wxString::FromUTF8(file)));
-    EXPECT_EQ(Panel()->GetText().utf8_string(), kPolish);
-    EXPECT_EQ(Stored("aaaaaaa").text, "first text") << "nothing is stored by the import itself";
+    EXPECT_EQ(Pane()->GetText().utf8_string(), kPolish);
+    EXPECT_EQ(StoredNote("aaaaaaa").text, "first text") << "nothing is stored by the import itself";
 
     m_frame->ShowEntry("bbbbbbb");
-    EXPECT_EQ(Stored("aaaaaaa").text, kPolish);
-    EXPECT_EQ(Panel()->GetText(), "second text");
+    EXPECT_EQ(StoredNote("aaaaaaa").text, kPolish);
+    EXPECT_EQ(Pane()->GetText(), "second text");
 }
 
 TEST_F(NoteCommandsTest, ImportConvertsAnOldWindows1250File)
@@ -50,7 +54,7 @@ TEST_F(NoteCommandsTest, ImportConvertsAnOldWindows1250File)
     const std::string file = m_dir.File("old.txt");
     ASSERT_TRUE(WriteFileBytes(file, "Za\xBF\xF3\xB3\xE6 g\xEA\x9C\x6C\xB9 ja\x9F\xF1"));
     wxTEST_DIALOG(Command(ID_IMPORT), FileDialog("Import note", wxFD_OPEN, wxString::FromUTF8(file)));
-    EXPECT_EQ(Panel()->GetText().utf8_string(), "Zażółć gęślą jaźń");
+    EXPECT_EQ(Pane()->GetText().utf8_string(), "Zażółć gęślą jaźń");
 }
 
 TEST_F(NoteCommandsTest, ImportOfAFileThatIsNotTextKeepsTheNoteAndSaysSo)
@@ -66,14 +70,14 @@ TEST_F(NoteCommandsTest, ImportOfAFileThatIsNotTextKeepsTheNoteAndSaysSo)
                                 "The file " + path + " is neither UTF-8 nor Windows-1250 text.");
                       return wxID_OK;
                   }));
-    EXPECT_EQ(Panel()->GetText(), "first text");
+    EXPECT_EQ(Pane()->GetText(), "first text");
 }
 
 TEST_F(NoteCommandsTest, ImportCancelledChangesNothing)
 {
     StartWith(kTwoNotes);
     wxTEST_DIALOG(Command(ID_IMPORT), FileDialog("Import note", wxFD_OPEN, "", wxID_CANCEL));
-    EXPECT_EQ(Panel()->GetText(), "first text");
+    EXPECT_EQ(Pane()->GetText(), "first text");
 }
 
 TEST_F(NoteCommandsTest, ExportWritesTheTextOnScreenAsUtf8)
@@ -84,5 +88,5 @@ TEST_F(NoteCommandsTest, ExportWritesTheTextOnScreenAsUtf8)
     wxTEST_DIALOG(Command(ID_EXPORT),
                   FileDialog("Export note", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxString::FromUTF8(file)));
     EXPECT_EQ(ReadFileBytes(file), kPolish);
-    EXPECT_EQ(Stored("aaaaaaa").text, "first text") << "export stores nothing";
+    EXPECT_EQ(StoredNote("aaaaaaa").text, "first text") << "export stores nothing";
 }

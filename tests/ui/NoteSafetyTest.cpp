@@ -1,11 +1,7 @@
 // Paths through the main window that used to wipe, overwrite, hide or mix
 // note text: each is walked as a person would and the notepad read back.
-#include "dialogs/QuorvelAuthPanel.h"
-#include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
-#include "dialogs/wxChoosePage.h"
-#include "dialogs/wxInfoPage.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 #include "tests/support/AppTest.h"
@@ -13,6 +9,7 @@
 #include "tests/support/SyncProcSupport.h"
 #include "tests/support/TreeDriver.h"
 #include "tests/support/UiTestSupport.h"
+#include "tests/support/WizardDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
@@ -20,10 +17,8 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/choicdlg.h>
-#include <wx/filepicker.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -40,28 +35,17 @@ const std::vector<TestNote> kNotes = {
     {"id-b", "Beta", "0", "beta"},
 };
 
-/// Runs SQL on a notepad through a connection of its own.
-void ExecuteSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 /// Makes every note write fail as a full disk or a held lock would, until lifted.
 void RefuseNoteWrites(const std::string& path)
 {
-    ExecuteSql(path,
-               "CREATE TRIGGER refuse_insert BEFORE INSERT ON entries BEGIN "
-               "SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    RawExec(path,
+            "CREATE TRIGGER refuse_insert BEFORE INSERT ON entries BEGIN "
+            "SELECT RAISE(ABORT, 'database or disk is full'); END;");
 }
 
 void AllowNoteWrites(const std::string& path)
 {
-    ExecuteSql(path, "DROP TRIGGER refuse_insert;");
+    RawExec(path, "DROP TRIGGER refuse_insert;");
 }
 
 /// Every live note of a notepad as subject -> text.
@@ -87,25 +71,9 @@ class NoteSafetyTest : public AppTest
 protected:
     void TypeIntoEditor(const wxString& text)
     {
-        m_frame->Raise();
-        Editor()->SetFocus();
-        Editor()->SetInsertionPointEnd();
-        YieldForEvents();
+        FocusEditor();
         TypeText(text);
     }
-
-    /// Answers the first-run wizard: work off-line with the notepad at path.
-    static ExpectDialog<QuorvelAuthWizard> OfflineWizard(const wxString& path)
-    {
-        return ExpectDialog<QuorvelAuthWizard>([path](QuorvelAuthWizard* w) {
-            w->GetInfoPage()->GetModeBox()->SetSelection(2);
-            w->ShowPage(w->GetChoosePage());
-            w->GetChoosePage()->GetFilePicker()->SetPath(path);
-            return int(wxID_OK);
-        });
-    }
-
-    TempDir m_dir;
 };
 
 } // namespace
@@ -116,7 +84,7 @@ TEST_F(NoteSafetyTest, NewNotepadOpeningTheSameFileLeavesNoNoteCurrentToBeWiped)
     StartWith(path, "id-a");
     ASSERT_EQ(Editor()->GetValue(), "alpha");
 
-    wxTEST_DIALOG(Command(wxID_NEW), OfflineWizard(wxString::FromUTF8(path)),
+    wxTEST_DIALOG(Command(wxID_NEW), AnswerOfflineWizard(wxString::FromUTF8(path)),
                   ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
 
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "");
@@ -181,7 +149,7 @@ TEST_F(NoteSafetyTest, FailedLoadLeavesTheCurrentNoteWhole)
     StartWith(path, "id-a");
     // Beta's row becomes unreadable to the program (a damaged page reads as
     // an error); Alpha stays current with its own title and text.
-    ExecuteSql(path, "ALTER TABLE entries RENAME TO entries_gone;");
+    RawExec(path, "ALTER TABLE entries RENAME TO entries_gone;");
     wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
                       EXPECT_EQ(box->GetTitle(), "GetEntry failed!");
                       return int(wxID_OK);
@@ -190,7 +158,7 @@ TEST_F(NoteSafetyTest, FailedLoadLeavesTheCurrentNoteWhole)
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-a");
     EXPECT_EQ(m_frame->GetCurrentEntry().subject, "Alpha");
     EXPECT_EQ(m_frame->GetCurrentEntry().text, "alpha");
-    ExecuteSql(path, "ALTER TABLE entries_gone RENAME TO entries;");
+    RawExec(path, "ALTER TABLE entries_gone RENAME TO entries;");
 }
 
 TEST_F(NoteSafetyTest, NotepadThatHasGoneIsReportedAndNeverCreated)

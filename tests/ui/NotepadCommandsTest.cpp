@@ -36,8 +36,6 @@ class NotepadCommandsTest : public AppTest
 protected:
     wxString Status(int field) { return m_frame->GetStatusBar()->GetStatusText(field); }
     size_t MenuCount() { return m_frame->GetMenuBar()->GetMenuCount(); }
-
-    TempDir m_dir;
 };
 
 wxString LastIdSetting()

@@ -1,4 +1,5 @@
-#include "tests/support/NoteCommandsFixture.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include "dialogs/WebAddress.h"
 #include "tests/support/TreeDriver.h"
@@ -11,9 +12,12 @@
 #include <wx/printdlg.h>
 
 namespace {
-const std::vector<SeedNote> kTwoNotes = {
-    {"aaaaaaa", "Alpha", "line one\n<b>bold</b>", "0"},
-    {"bbbbbbb", "Beta", "second text", "1"},
+// The suite keeps its name; its fixture is the shared one.
+using NoteCommandsTest = AppTest;
+
+const std::vector<TestNote> kTwoNotes = {
+    {"aaaaaaa", "Alpha", "0", "line one\n<b>bold</b>"},
+    {"bbbbbbb", "Beta", "1", "second text"},
 };
 
 struct SeenDialog
@@ -51,18 +55,18 @@ ExpectDialog<wxDialog> PageSetupChoosing(wxPaperSize paper, SeenDialog& seen)
 
 TEST_F(NoteCommandsTest, PrintHeaderNamesTheSiteTheTitleAndTheCreationTime)
 {
-    StartWith({{"aaaaaaa", "Alpha", "line one", "0"}, {"bbbbbbb", "Zażółć gęślą jaźń", "second text", "1"}});
+    StartWith({{"aaaaaaa", "Alpha", "0", "line one"}, {"bbbbbbb", "Zażółć gęślą jaźń", "1", "second text"}});
     // What the header shows on paper: the page as the toolkit's HTML renderer lays it out.
     wxHtmlWindow paper(m_frame, wxID_ANY, wxDefaultPosition, wxSize(600, 200));
     paper.Hide();
     const auto shown = [&paper] { return paper.ToText().Strip(wxString::both); };
     paper.SetPage(m_frame->MakePrintHeader());
-    EXPECT_EQ(shown(), "https://www.brindlet.example - Alpha\n2024-03-01 09:00:00");
+    EXPECT_EQ(shown(), "https://www.brindlet.example - Alpha\n2026-01-02 03:04:05");
 
-    ASSERT_TRUE(SelectNode(Panel()->GetTree(), wxString::FromUTF8("Zażółć gęślą jaźń")));
+    ASSERT_TRUE(SelectNode(Pane()->GetTree(), wxString::FromUTF8("Zażółć gęślą jaźń")));
     paper.SetPage(m_frame->MakePrintHeader());
     EXPECT_EQ(shown(),
-              wxString::FromUTF8("https://www.brindlet.example - Zażółć gęślą jaźń\n2024-03-01 09:00:00"));
+              wxString::FromUTF8("https://www.brindlet.example - Zażółć gęślą jaźń\n2026-01-02 03:04:05"));
 }
 
 TEST_F(NoteCommandsTest, PrintShowsTheToolkitPrintDialogOnLetterPaper)

@@ -9,8 +9,6 @@
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
-#include "dialogs/wxChoosePage.h"
-#include "dialogs/wxInfoPage.h"
 #include "store/Account.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
@@ -19,6 +17,7 @@
 #include "tests/support/SyncProcSupport.h"
 #include "tests/support/TreeDriver.h"
 #include "tests/support/UiTestSupport.h"
+#include "tests/support/WizardDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
 #include "ui/QuorvelFrame.h"
@@ -27,10 +26,8 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/choicdlg.h>
-#include <wx/filepicker.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
-#include <wx/radiobox.h>
 #include <wx/strconv.h>
 #include <wx/textctrl.h>
 #include <wx/treebase.h>
@@ -77,14 +74,6 @@ wxString Displayed(const std::string& stored)
     return wxString(stored.data(), wxCSConv(wxFONTENCODING_CP1250), stored.size());
 }
 
-void ExecuteSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    sqlite3_close(db);
-}
-
 /// Selection changes the notes tree has told, for knowing a click was handled.
 int g_selectionChanges = 0;
 
@@ -119,10 +108,7 @@ protected:
 
     void Type(const std::string& text)
     {
-        m_frame->Raise();
-        Editor()->SetFocus();
-        Editor()->SetInsertionPointEnd();
-        YieldForEvents();
+        FocusEditor();
         TypeText(wxString::FromUTF8(text));
     }
 
@@ -452,7 +438,7 @@ protected:
         // Writes fail from before the typing, so autosave cannot store the
         // word first: the command below must find it unsaved. One box at most
         // for the failing notepad, whichever store meets it first.
-        ExecuteSql(
+        RawExec(
             m_path,
             "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
         auto box = ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional();
@@ -511,7 +497,7 @@ protected:
         }
         YieldForEvents();
         EXPECT_EQ(CurrentId(), id) << "a failed store must not switch notes";
-        ExecuteSql(m_path, "DROP TRIGGER refuse;");
+        RawExec(m_path, "DROP TRIGGER refuse;");
     }
 
     /// The second notepad changes or deletes a note this one has sent, and
@@ -574,12 +560,7 @@ protected:
     void NewNotepadOnTheSameFile()
     {
         const wxString path = wxString::FromUTF8(m_path);
-        wxTEST_DIALOG(Command(wxID_NEW), ExpectDialog<QuorvelAuthWizard>([path](QuorvelAuthWizard* w) {
-                          w->GetInfoPage()->GetModeBox()->SetSelection(2);
-                          w->ShowPage(w->GetChoosePage());
-                          w->GetChoosePage()->GetFilePicker()->SetPath(path);
-                          return int(wxID_OK);
-                      }),
+        wxTEST_DIALOG(Command(wxID_NEW), AnswerOfflineWizard(path),
                       ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
     }
 
@@ -657,9 +638,6 @@ protected:
     }
 
     void Pause() { SpinFor(std::chrono::milliseconds(100 + m_random() % 500)); }
-
-    TempDir m_dir;
-    std::string m_path;
     std::map<std::string, ModelNote> m_model;
     /// Every title and text a note held, for telling a conflict copy.
     std::set<std::string> m_subjects;

@@ -25,12 +25,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        m_path = MakeNotepadFile(m_dir, kNotes);
-        StartWith(m_path, "id-a");
-        m_frame->Raise();
-        Editor()->SetFocus();
-        Editor()->SetInsertionPoint(0);
-        YieldForEvents();
+        StartWith(kNotes, "id-a");
+        FocusEditor(0);
     }
 
     void Settle(int rounds = 10)
@@ -95,9 +91,6 @@ protected:
     }
 
     wxString Selected() { return Editor()->GetStringSelection(); }
-
-    TempDir m_dir;
-    std::string m_path;
     wxUIActionSimulator m_sim;
 };
 } // namespace

@@ -1,4 +1,5 @@
-#include "tests/support/NoteCommandsFixture.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include "dialogs/QuorvelSearchDialog.h"
 #include "store/NotepadDb.h"
@@ -16,10 +17,13 @@
 #include <set>
 
 namespace {
-const std::vector<SeedNote> kNotes = {
-    {"aaaaaaa", "Apple", "an apple pie", "1"},     {"bbbbbbb", "Banana", "banana with apple", "1"},
-    {"ccccccc", "Cherry", "a cherry tart", "1"},   {"ddddddd", "Same", "first kiwi here", "1"},
-    {"eeeeeee", "Same", "second kiwi there", "1"},
+// The suite keeps its name; its fixture is the shared one.
+using NoteCommandsTest = AppTest;
+
+const std::vector<TestNote> kNotes = {
+    {"aaaaaaa", "Apple", "1", "an apple pie"},     {"bbbbbbb", "Banana", "1", "banana with apple"},
+    {"ccccccc", "Cherry", "1", "a cherry tart"},   {"ddddddd", "Same", "1", "first kiwi here"},
+    {"eeeeeee", "Same", "1", "second kiwi there"},
 };
 
 // Answers the search dialog with a text.
@@ -105,8 +109,8 @@ TEST_F(NoteCommandsTest, SearchWithOneHitSelectsTheNoteAndTheText)
     ASSERT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
     wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("cherry"));
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "ccccccc");
-    EXPECT_EQ(Panel()->GetSelectedId(), "ccccccc");
-    EXPECT_EQ(Panel()->GetText(), "a cherry tart");
+    EXPECT_EQ(Pane()->GetSelectedId(), "ccccccc");
+    EXPECT_EQ(Pane()->GetText(), "a cherry tart");
     EXPECT_EQ(Editor()->GetStringSelection(), "cherry");
     long from = 0, to = 0;
     Editor()->GetSelection(&from, &to);
@@ -119,7 +123,7 @@ TEST_F(NoteCommandsTest, SearchSavesTheCurrentNoteFirst)
     StartWith(kNotes);
     Editor()->SetValue("an apple pie with cream");
     wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("cream"));
-    EXPECT_EQ(Stored("aaaaaaa").text, "an apple pie with cream");
+    EXPECT_EQ(StoredNote("aaaaaaa").text, "an apple pie with cream");
     EXPECT_EQ(Editor()->GetStringSelection(), "cream");
 }
 
@@ -130,14 +134,14 @@ TEST_F(NoteCommandsTest, SearchWithoutHitsSaysSoInTheStatusLineAndChangesNothing
     wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("durian"));
     EXPECT_EQ(StatusText(0), "No note contains \"durian\".");
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
-    EXPECT_EQ(Panel()->GetText(), "an apple pie");
+    EXPECT_EQ(Pane()->GetText(), "an apple pie");
 }
 
 TEST_F(NoteCommandsTest, SearchIgnoresTheCaseOfEveryAlphabetAndSearchesTitles)
 {
-    StartWith({{"aaaaaaa", "Apple", "an apple pie", "1"},
-               {"ppppppp", "Spotkanie", "Rozmowa z Żanetą o budżecie", "1"},
-               {"ggggggg", "ΟΔΟΙΠΟΡΙΚΟ", "nothing Greek in here", "1"}});
+    StartWith({{"aaaaaaa", "Apple", "1", "an apple pie"},
+               {"ppppppp", "Spotkanie", "1", "Rozmowa z Żanetą o budżecie"},
+               {"ggggggg", "ΟΔΟΙΠΟΡΙΚΟ", "1", "nothing Greek in here"}});
     wxTEST_DIALOG(Command(ID_SEARCH), SearchFor(wxString::FromUTF8("ŻANETĄ")));
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "ppppppp");
     EXPECT_EQ(Editor()->GetStringSelection(), wxString::FromUTF8("Żanetą"));
@@ -168,7 +172,7 @@ TEST_F(NoteCommandsTest, MatchFarDownALongNoteIsScrolledIntoView)
     text += wxString::FromUTF8("here is the Żółw we look for\n");
     for (int line = 0; line < 50; ++line)
         text += "more text\n";
-    StartWith({{"aaaaaaa", "Apple", "an apple pie", "1"}, {"lllllll", "Long", text.utf8_string(), "1"}});
+    StartWith({{"aaaaaaa", "Apple", "1", "an apple pie"}, {"lllllll", "Long", "1", text.utf8_string()}});
 
     wxTEST_DIALOG(Command(ID_SEARCH), SearchFor(wxString::FromUTF8("żółw")));
     ASSERT_EQ(m_frame->GetCurrentEntry().id, "lllllll");
@@ -192,10 +196,10 @@ TEST_F(NoteCommandsTest, MatchFarDownALongNoteIsScrolledIntoView)
 
 TEST_F(NoteCommandsTest, MoreThanFiftyHitsAreCountedAndTheFirstFiftyListed)
 {
-    std::vector<SeedNote> notes;
+    std::vector<TestNote> notes;
     for (int i = 0; i < 73; ++i)
         notes.push_back({wxString::Format("id%03d", i).utf8_string(),
-                         wxString::Format("Kiwi %03d", i).utf8_string(), "a kiwi", "1"});
+                         wxString::Format("Kiwi %03d", i).utf8_string(), "1", "a kiwi"});
     StartWith(notes);
     Offered offered;
     wxString prompt;
@@ -233,7 +237,7 @@ TEST_F(NoteCommandsTest, SearchWithSeveralHitsOffersThemAndSelectsTheChosenOne)
         EXPECT_EQ(offered.titles[i], offered.ids[i] == "aaaaaaa" ? "Apple" : "Banana");
 
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "bbbbbbb");
-    EXPECT_EQ(Panel()->GetSelectedId(), "bbbbbbb");
+    EXPECT_EQ(Pane()->GetSelectedId(), "bbbbbbb");
     long from = 0, to = 0;
     Editor()->GetSelection(&from, &to);
     EXPECT_EQ(from, 12);

@@ -22,8 +22,7 @@ protected:
     void StartIn(int language, const std::string& text)
     {
         Seed([&](QuorvelConfig& config) { config.SetInt(INT_LANGUAGE, language); });
-        m_path = MakeNotepadFile(m_dir, {{"id-a", "Alpha", "1", text}});
-        StartWith(m_path, "id-a");
+        StartWith({{"id-a", "Alpha", "1", text}}, "id-a");
     }
 
     /// Whether the word at pos is underlined once the checker has looked.
@@ -38,9 +37,6 @@ protected:
         }
         return !expected;
     }
-
-    TempDir m_dir;
-    std::string m_path;
 };
 } // namespace
 

@@ -9,12 +9,11 @@
 #include "dialogs/wxChoosePage.h"
 #include "dialogs/wxInfoPage.h"
 #include "store/NotepadDb.h"
-#include "store/StorageDate.h"
 #include "sync/ServiceClient.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/LocalSyncServer.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/StoreTestSupport.h"
 #include "tests/support/WizardDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -27,8 +26,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-const char* const kUnreachable = "http://127.0.0.1:1";
 
 struct WizardAnswer
 {
@@ -63,22 +60,11 @@ ExpectDialog<QuorvelAuthWizard> AnswerWizard(const WizardAnswer& answer, bool* s
 std::string MakeNotepad(const std::string& path, const std::string& login, const std::string& password,
                         bool autologin)
 {
-    NotepadDb db;
-    EXPECT_TRUE(db.Open(path));
-    EXPECT_TRUE(db.CreateTables());
-    Entry note;
-    note.id = "keep";
-    note.subject = "Do not lose me";
-    note.text = "precious";
-    note.category = "0";
-    ParseStorageDate("2021-01-01 10:00:00", note.date);
-    note.updated = note.date;
-    EXPECT_TRUE(db.SetEntry(note));
+    NotepadBuilder notepad;
+    notepad.Notes({{"keep", "Do not lose me", "0", "precious", "2021-01-01 10:00:00"}});
     if (!login.empty())
-    {
-        EXPECT_TRUE(db.SetAccount(login, password, autologin));
-    }
-    return path;
+        notepad.Account(login, password, autologin);
+    return WriteNotepad(notepad, path);
 }
 
 struct Stored
@@ -109,28 +95,8 @@ Stored ReadNotepad(const std::string& path)
     return stored;
 }
 
-class SyncFrameTest : public AppTest
-{
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        Seed([](QuorvelConfig& c) { c.SetString(STRING_SERVICE_URL, kUnreachable); });
-    }
-
-    /// Starts the program with a notepad reopened from the last session.
-    void StartWith(const std::string& path)
-    {
-        Seed([&path](QuorvelConfig& c) {
-            c.SetBool(BOOL_LOAD_RECENT_DB, true);
-            c.SetString(STRING_RECENT_DB, wxString::FromUTF8(path));
-        });
-        Start();
-        ASSERT_TRUE(m_frame->GetDb().IsOpen());
-    }
-
-    TempDir m_dir;
-};
+// The suite keeps its name; its fixture is the shared one.
+using SyncFrameTest = AppTest;
 
 // --- First start -----------------------------------------------------------------
 

@@ -10,7 +10,7 @@
 #include "tests/support/CannedServer.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/LocalSyncServer.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/StoreTestSupport.h"
 #include "tests/support/WizardDriver.h"
 #include "ui/FrameSyncUserInterface.h"
 #include "ui/QuorvelFrame.h"
@@ -98,22 +98,10 @@ std::string MakeNotepad(const std::string& path, const std::map<std::string, std
                         const std::string& time, const std::string& password = kPassword,
                         bool autologin = false)
 {
-    NotepadDb db;
-    EXPECT_TRUE(db.Open(path));
-    EXPECT_TRUE(db.CreateTables());
+    std::vector<TestNote> written;
     for (const auto& [id, text] : notes)
-    {
-        Entry note;
-        note.id = id;
-        note.subject = "Tytuł " + id;
-        note.text = text;
-        note.category = "0";
-        ParseStorageDate(time, note.date);
-        note.updated = note.date;
-        EXPECT_TRUE(db.SetEntry(note));
-    }
-    EXPECT_TRUE(db.SetAccount(kLogin, password, autologin));
-    return path;
+        written.push_back({id, "Tytuł " + id, "0", text, time});
+    return WriteNotepad(NotepadBuilder().Notes(written).Account(kLogin, password, autologin), path);
 }
 
 class SyncRunTest : public AppTest
@@ -153,8 +141,6 @@ protected:
         }
         return rows;
     }
-
-    TempDir m_dir;
     std::unique_ptr<LocalSyncServer> m_server;
 };
 
@@ -232,8 +218,12 @@ TEST_F(SyncRunTest, ProgressCountsNotesAndCancelKeepsWhatArrivedForTheNextRunToF
     EXPECT_LT(afterCancel.size(), std::size_t(kNotes) + 1);
     // What arrived is whole: every stored note is the server's text.
     for (const auto& [id, row] : afterCancel)
+    {
         if (id != "n1")
+        {
             EXPECT_EQ(row.text, "treść ąę " + std::to_string(std::stoi(id.substr(1)) - 1000)) << id;
+        }
+    }
     EXPECT_EQ(Status(0), "Synchronization cancelled; the next synchronisation finishes the rest.");
 
     Command(wxID_SAVE);

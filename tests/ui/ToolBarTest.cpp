@@ -1,4 +1,5 @@
-#include "tests/support/NoteCommandsFixture.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "ui/CommandIds.h"
@@ -8,7 +9,10 @@
 #include <wx/textctrl.h>
 
 namespace {
-const std::vector<SeedNote> kOneNote = {{"aaaaaaa", "Alpha", "text", "0"}};
+// The suite keeps its name; its fixture is the shared one.
+using NoteCommandsTest = AppTest;
+
+const std::vector<TestNote> kOneNote = {{"aaaaaaa", "Alpha", "0", "text"}};
 const int kToolIds[] = {wxID_SAVE, ID_ADD_NOTE, ID_NOTE_PROPERTIES, ID_DELETE_NOTE};
 
 std::vector<bool> ToolStates(QuorvelFrame* frame)
@@ -68,5 +72,5 @@ TEST_F(NoteCommandsTest, AddButtonRunsTheAddNoteCommand)
                       return wxID_OK;
                   }));
     EXPECT_EQ(RowCount(), 2);
-    EXPECT_EQ(Stored(m_frame->GetCurrentEntry().id).subject, "From the tool bar");
+    EXPECT_EQ(StoredNote(m_frame->GetCurrentEntry().id).subject, "From the tool bar");
 }

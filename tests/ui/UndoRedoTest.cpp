@@ -34,12 +34,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        m_path = MakeNotepadFile(m_dir, kNotes);
-        StartWith(m_path, "id-a");
-        m_frame->Raise();
-        Editor()->SetFocus();
-        Editor()->SetInsertionPointEnd();
-        YieldForEvents();
+        StartWith(kNotes, "id-a");
+        FocusEditor();
     }
 
     void Type(const wxString& text) { TypeText(text); }
@@ -62,9 +58,6 @@ protected:
     }
 
     wxString Text() { return Editor()->GetValue(); }
-
-    TempDir m_dir;
-    std::string m_path;
     wxUIActionSimulator m_sim;
 };
 } // namespace
