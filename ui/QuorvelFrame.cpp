@@ -41,7 +41,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     m_printing->GetPrintData()->SetPaperId(wxPAPER_LETTER);
 
     CreateAccelerators();
-    CreateMenus();
+    // The menu bar comes once the notepad is known (FinishReopening).
 
     m_toolBar = new QuorvelToolBar(this);
     SetToolBar(m_toolBar);

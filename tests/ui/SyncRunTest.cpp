@@ -288,10 +288,10 @@ TEST_F(SyncRunTest, BothEditsSurviveAConflictAndTheEditorShowsTheWinner)
     ASSERT_EQ(rows.size(), 2u);
     bool copyFound = false;
     for (const auto& [id, row] : rows)
+    {
         if (id != "n1")
-        {
             copyFound = row.text == "moja wersja" && row.subject.rfind("Tytuł n1 (conflict ", 0) == 0;
-        }
+    }
     EXPECT_TRUE(copyFound);
     EXPECT_EQ(Status(0), "1 note was changed on both sides; the other version is kept as a separate note.");
 }
