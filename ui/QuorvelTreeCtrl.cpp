@@ -321,7 +321,7 @@ const wxString& QuorvelTreeCtrl::FittedLabel(wxDC& dc, int node, int width) cons
     auto found = m_fittedLabels.find(key);
     if (found != m_fittedLabels.end())
         return found->second;
-    // The window repaints whole many times a second while busy; the rows on
+    // Start-up alone paints the window a dozen times or more; the rows on
     // screen are few, so a small cache serves nearly every paint.
     if (m_fittedLabels.size() >= kFittedLabelsKept)
         m_fittedLabels.clear();
