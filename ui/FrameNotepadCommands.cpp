@@ -350,7 +350,9 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
             _("Open failed!"), wxOK | wxICON_ERROR);
         return false;
     }
-    // Tried aside first: a file that is no notepad leaves the current one open.
+    // Tried aside first: a file that is no notepad leaves the current one
+    // open. With none open (the start) the file is opened once, directly.
+    if (m_db.IsOpen())
     {
         NotepadDb probe;
         if (!probe.OpenExisting(path.utf8_string()))

@@ -62,22 +62,20 @@ struct PreparedChecker
 };
 std::future<PreparedChecker> g_prepared;
 
-// The checker prepared for language, if that is the one prepared (the caller
-// owns it); one prepared for another language is released.
-GspellChecker* TakePreparedChecker(const std::string& language, bool& found)
+// The checker to use: the one prepared on a worker when it is for this
+// language, else a new one; none when checking is off (a prepared one is
+// released then, as is one prepared for another language).
+GspellChecker* TakeChecker(const std::string& language, bool on)
 {
-    found = false;
-    if (!g_prepared.valid())
-        return nullptr;
-    PreparedChecker prepared = g_prepared.get();
-    if (prepared.language == language)
+    if (g_prepared.valid())
     {
-        found = true;
-        return prepared.checker;
+        PreparedChecker prepared = g_prepared.get();
+        if (on && prepared.language == language)
+            return prepared.checker;
+        if (prepared.checker)
+            g_object_unref(prepared.checker);
     }
-    if (prepared.checker)
-        g_object_unref(prepared.checker);
-    return nullptr;
+    return on ? NewChecker(language) : nullptr;
 }
 } // namespace
 
@@ -91,17 +89,7 @@ bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
     GspellTextView* spellView = gspell_text_view_get_from_gtk_text_view(view);
     GspellTextBuffer* spellBuffer =
         gspell_text_buffer_get_from_gtk_text_buffer(gtk_text_view_get_buffer(view));
-    bool prepared = false;
-    GspellChecker* checker = TakePreparedChecker(language.utf8_string(), prepared);
-    if (!on && checker)
-    {
-        g_object_unref(checker);
-        checker = nullptr;
-    }
-    else if (on && !prepared)
-    {
-        checker = NewChecker(language.utf8_string());
-    }
+    GspellChecker* checker = TakeChecker(language.utf8_string(), on);
     if (!checker)
     {
         gspell_text_view_set_inline_spell_checking(spellView, FALSE);
