@@ -7,6 +7,8 @@
 // the program; the CPU time (user and system, all threads, until the kill)
 // moves less than the wall time on a busy machine.
 //   startup_timer <title prefix> <timeout s> <program> [args...]
+// With STARTUP_TRACE set it also lists on stderr when the window was mapped
+// and each time its pixels changed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -103,6 +105,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
+    // STARTUP_TRACE=1 lists every change of the window's pixels on stderr.
+    const bool trace = std::getenv("STARTUP_TRACE") != nullptr;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
@@ -139,7 +143,11 @@ int main(int argc, char** argv)
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && !target && TitleStarts(display, event.xmap.window, prefix))
+            {
                 target = event.xmap.window;
+                if (trace)
+                    std::fprintf(stderr, "mapped at %.1f ms\n", elapsedMs());
+            }
         }
         if (target)
         {
@@ -147,6 +155,8 @@ int main(int argc, char** argv)
             const Look look = Sample(display, target);
             if (look.painted && (!painted || look.hash != lastHash))
             {
+                if (trace)
+                    std::fprintf(stderr, "change at %.1f ms\n", now);
                 painted = true;
                 lastHash = look.hash;
                 lastChangeMs = now;
