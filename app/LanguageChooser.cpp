@@ -37,6 +37,15 @@ int LanguageChooser::InUse()
     return RowOf(system ? system->CanonicalName : wxString());
 }
 
+std::string LanguageChooser::ExpectedTitleOrder(int index)
+{
+    Choice table[kChoiceCount];
+    Table(table);
+    if (index == kAsk)
+        index = InUse();
+    return table[index >= 0 && index < kChoiceCount ? index : kEnglish].collation;
+}
+
 bool LanguageChooser::Apply(int index)
 {
     Choice table[kChoiceCount];

@@ -3,6 +3,8 @@
 #include <wx/language.h>
 #include <wx/string.h>
 
+#include <string>
+
 /// Applies the interface language: loads the "brindlet" catalog for the
 /// chosen language from language/ beside the program, and the toolkit's own
 /// catalog (stock buttons, standard dialogs) from the system, and makes them
@@ -34,6 +36,10 @@ public:
     /// The row of the language the interface speaks now; before any language
     /// is applied, the row of the system's language.
     static int InUse();
+
+    /// The alphabetical order Apply(index) will most likely set, known before
+    /// any catalog loads: a notepad can be listed while the program starts.
+    static std::string ExpectedTitleOrder(int index);
 
 private:
     static bool Load(wxLanguage language);

@@ -6,8 +6,10 @@
 #include "app/QuorvelConfig.h"
 #include "app/WindowGeometry.h"
 #include "store/NotepadDb.h"
+#include "store/ReopenedNotepad.h"
 #include "ui/QuorvelFrame.h"
 
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
@@ -18,6 +20,28 @@ std::string g_startupFile;
 void QuorvelApp::SetStartupFile(const std::string& path)
 {
     g_startupFile = path;
+}
+
+QuorvelApp::QuorvelApp() = default;
+QuorvelApp::~QuorvelApp() = default;
+
+bool QuorvelApp::Initialize(int& argc, wxChar** argv)
+{
+    // Starting the toolkit is the longest step of a start: a large notepad
+    // is listed meanwhile.
+    StartReopening();
+    return wxApp::Initialize(argc, argv);
+}
+
+void QuorvelApp::StartReopening()
+{
+    m_reopened.reset();
+    QuorvelConfig settings;
+    const wxString recent = settings.GetString(STRING_RECENT_DB);
+    if (!settings.GetBool(BOOL_LOAD_RECENT_DB) || recent.empty() || !wxFileName(recent).IsAbsolute())
+        return;
+    NotepadDb::SetTitleOrder(LanguageChooser::ExpectedTitleOrder(settings.GetInt(INT_LANGUAGE)));
+    m_reopened = std::make_unique<ReopenedNotepad>(recent.utf8_string());
 }
 
 bool QuorvelApp::OnInit()
@@ -39,7 +63,7 @@ bool QuorvelApp::OnInit()
 
     const WindowGeometry geometry =
         MakeVisible(ParseWindowPosition(theConfig->GetString(STRING_WINDOW_POSITION)));
-    m_frame = new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale);
+    m_frame = new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale, std::move(m_reopened));
     m_frame->Show(true);
     SetTopWindow(m_frame);
     if (!g_startupFile.empty())

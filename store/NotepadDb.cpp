@@ -115,6 +115,12 @@ bool NotepadDb::IsOpen() const
     return m_db.IsOpen();
 }
 
+void NotepadDb::Adopt(NotepadDb& other)
+{
+    m_db.Adopt(other.m_db);
+    m_collator = std::move(other.m_collator);
+}
+
 bool NotepadDb::CheckOpen() const
 {
     if (IsOpen())

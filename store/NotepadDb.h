@@ -46,6 +46,9 @@ public:
     bool Close();
     /// True from a successful Open until a successful Close.
     bool IsOpen() const;
+    /// Takes over the notepad other has open (a connection made on another
+    /// thread, now done with it); other is left closed. This one must be closed.
+    void Adopt(NotepadDb& other);
     /// True when a notepad is open; otherwise calls the "not open" reporter once.
     bool CheckOpen() const;
     /// Installs what CheckOpen calls when no notepad is open (the app shows a

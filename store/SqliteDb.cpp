@@ -51,6 +51,13 @@ bool SqliteDb::Close()
     return true;
 }
 
+void SqliteDb::Adopt(SqliteDb& other)
+{
+    m_db = std::move(other.m_db);
+    m_error = std::move(other.m_error);
+    other.m_error.clear();
+}
+
 bool SqliteDb::Execute(const std::string& sql)
 {
     if (!m_db)

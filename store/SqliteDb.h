@@ -24,6 +24,9 @@ public:
     /// statement still alive), and then it stays open.
     bool Close();
     bool IsOpen() const { return m_db != nullptr; }
+    /// Takes over other's connection and last failure; other is left closed.
+    /// Neither may have a statement alive, and this one must be closed.
+    void Adopt(SqliteDb& other);
     /// Runs fixed SQL text without parameters.
     bool Execute(const std::string& sql);
     /// The message of the last failure; "" when there was none.

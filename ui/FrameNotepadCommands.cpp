@@ -372,9 +372,14 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
         ShowDbError(_("Open failed!"));
         return false;
     }
+    NotepadOpened(path);
+    return true;
+}
+
+void QuorvelFrame::NotepadOpened(const wxString& path)
+{
     theConfig->SetString(STRING_RECENT_DB, path);
     SetTitle(wxString::Format("%s - %s", product::kName, path));
-    return true;
 }
 
 void QuorvelFrame::OnOpenNotepad(wxCommandEvent&)

@@ -20,7 +20,8 @@
 #include <wx/msgdlg.h>
 #include <wx/splash.h>
 
-QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSize& size, wxLocale* locale)
+QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSize& size, wxLocale* locale,
+                           std::unique_ptr<ReopenedNotepad> reopened)
     : wxFrame(nullptr, wxID_ANY, title, pos, size)
 {
     m_locale = locale;
@@ -32,7 +33,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
 
     // The notes of a large notepad are listed, and the spelling dictionary
     // loaded, while the window is built.
-    StartReopening();
+    StartReopening(std::move(reopened));
     if (theConfig->GetBool(BOOL_SPELL_CHECK))
         TextViewPlatform::PrepareSpellChecking(QuorvelTextCtrl::SpellingLanguage());
     ShowSplash();
@@ -95,41 +96,43 @@ void QuorvelFrame::ShowSplash()
     new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, this, wxID_ANY);
 }
 
-void QuorvelFrame::StartReopening()
+void QuorvelFrame::StartReopening(std::unique_ptr<ReopenedNotepad> reopened)
 {
     const wxString recent =
         theConfig->GetBool(BOOL_LOAD_RECENT_DB) ? theConfig->GetString(STRING_RECENT_DB) : wxString();
-    // Never created here: a notepad that has gone (moved, deleted, on a disk
-    // not connected) is reported, and the program starts without one.
-    if (recent.empty() || !OpenExistingNotepad(recent))
+    if (recent.empty())
         return;
-    auto list = [db = &m_db] {
-        Listing listing;
-        listing.count = db->ListNotes(listing.notes);
-        return listing;
-    };
-    try
-    {
-        m_reopenListing = std::async(std::launch::async, list);
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to be had: listed when the result is asked for.
-        m_reopenListing = std::async(std::launch::deferred, list);
-    }
+    if (!reopened || reopened->Path() != recent.utf8_string())
+        reopened = std::make_unique<ReopenedNotepad>(recent.utf8_string());
+    m_reopened = std::move(reopened);
 }
 
 void QuorvelFrame::FinishReopening()
 {
-    if (!m_reopenListing.valid())
+    if (!m_reopened)
     {
         ShowEmptyMenuBar();
         return;
     }
-    Listing listing = m_reopenListing.get();
+    const std::unique_ptr<ReopenedNotepad> reopened = std::move(m_reopened);
+    const wxString path = wxString::FromUTF8(reopened->Path());
+    NoteList notes;
+    int count = reopened->Take(m_db, notes);
+    if (count != ReopenedNotepad::kNotOpened)
+        NotepadOpened(path);
+    // Never created here: a notepad that has gone (moved, deleted, on a disk
+    // not connected) is reported, and the program starts without one.
+    else if (!OpenExistingNotepad(path))
+    {
+        ShowEmptyMenuBar();
+        return;
+    }
+    // Listed before the language was applied, or not at all.
+    if (count == ReopenedNotepad::kNotOpened || notes.Order() != NotepadDb::GetTitleOrder())
+        count = m_db.ListNotes(notes);
     if (m_db.IsAutoLogin())
         SynchronizeQuietly();
-    ShowListing(kFirstNote, listing.count, std::move(listing.notes));
+    ShowListing(kFirstNote, count, std::move(notes));
     ShowNotepadMenuBar();
 }
 

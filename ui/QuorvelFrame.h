@@ -3,12 +3,12 @@
 #include "store/Entry.h"
 #include "store/NoteList.h"
 #include "store/NotepadDb.h"
+#include "store/ReopenedNotepad.h"
 #include "ui/StoredSyncSettings.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +30,10 @@ class wxTreeEvent;
 class QuorvelFrame : public wxFrame
 {
 public:
-    QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSize& size, wxLocale* locale);
+    /// reopened: the last session's notepad, opened and listed since the
+    /// program started; without it the frame starts that itself.
+    QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSize& size, wxLocale* locale,
+                 std::unique_ptr<ReopenedNotepad> reopened = nullptr);
     ~QuorvelFrame() override;
 
     /// Builds all menus anew and installs the five-menu bar.
@@ -86,10 +89,10 @@ private:
     wxMenuBar* BuildMenuBar(bool withNotepadMenus);
     void InstallMenuBar(wxMenuBar* bar);
     void ShowSplash();
-    /// Opens the notepad of the last session and starts listing its notes
-    /// on a worker; FinishReopening shows them. In between, nothing may use
-    /// the notepad.
-    void StartReopening();
+    /// Has the notepad of the last session opened and listed on a worker
+    /// (unless reopened already does that); FinishReopening takes it over and
+    /// shows the notes, or opens it here to report why it cannot be opened.
+    void StartReopening(std::unique_ptr<ReopenedNotepad> reopened);
     void FinishReopening();
     void RunFirstStart();
     void SaveShutdownState();
@@ -132,6 +135,8 @@ private:
     /// Opens an existing notepad at path in place of the current one; a file
     /// that is missing or not a notepad leaves the current one open.
     bool OpenExistingNotepad(const wxString& path);
+    /// What follows a notepad opened from path: the setting and the title.
+    void NotepadOpened(const wxString& path);
     void ForwardToEditor(wxCommandEvent& event);
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnOpenNotepad(wxCommandEvent& event);
@@ -179,13 +184,8 @@ private:
     QuorvelPanel* m_panel = nullptr;
     wxHtmlEasyPrinting* m_printing = nullptr;
     NotepadDb m_db;
-    /// The notes of the reopened notepad, while a worker lists them.
-    struct Listing
-    {
-        int count = -1;
-        NoteList notes;
-    };
-    std::future<Listing> m_reopenListing;
+    /// The last session's notepad while a worker opens and lists it.
+    std::unique_ptr<ReopenedNotepad> m_reopened;
     Entry m_entry;
     /// A store of the current note failed and has not succeeded since.
     bool m_storeFailing = false;

@@ -86,6 +86,46 @@ TEST_F(FrameTest, ReopenedNotepadShowsFiveMenusTitleAccountAndSynchText)
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), "2026-12-01 10:00:00");
 }
 
+TEST_F(FrameTest, TheNotepadListedWhileTheToolkitStartsIsShownAsTheSettingsAndLanguageSayAtTheEnd)
+{
+    const std::string first =
+        WriteNotepad(NotepadBuilder().Notes({{"a", "żaba"}, {"b", "Zebra"}, {"c", "ćma"}}), m_dir.File("first.dry"));
+    const std::string second = WriteNotepad(NotepadBuilder().Notes({{"x", "drugi"}}), m_dir.File("second.dry"));
+    const auto settings = [](const std::string& path, int language) {
+        return [path, language](QuorvelConfig& config) {
+            config.SetString(STRING_RECENT_DB, wxString::FromUTF8(path));
+            config.SetInt(INT_LANGUAGE, language);
+        };
+    };
+    const std::vector<wxString> english = {wxString::FromUTF8("ćma"), wxString::FromUTF8("żaba"), "Zebra"};
+    const std::vector<wxString> polish = {wxString::FromUTF8("ćma"), "Zebra", wxString::FromUTF8("żaba")};
+
+    // Listed early as the settings were; the window shows that listing.
+    Seed(settings(first, 1));
+    wxGetApp().StartReopening();
+    Start();
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + wxString::FromUTF8(first));
+    EXPECT_EQ(TreeLabels(), english);
+    EXPECT_EQ(StoredNote("b").subject, "Zebra") << "the window's connection is the early one";
+    Stop();
+
+    // Polish chosen meanwhile: listed again in its order.
+    Seed(settings(first, 1));
+    wxGetApp().StartReopening();
+    Seed(settings(first, 0));
+    Start();
+    EXPECT_EQ(TreeLabels(), polish);
+    Stop();
+
+    // Another notepad chosen meanwhile: that one is opened.
+    Seed(settings(first, 1));
+    wxGetApp().StartReopening();
+    Seed(settings(second, 1));
+    Start();
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + wxString::FromUTF8(second));
+    EXPECT_EQ(TreeLabels(), std::vector<wxString>{"drugi"});
+}
+
 TEST_F(FrameTest, AccountMenuWithoutLoginIsPlain)
 {
     TempDir dir;
