@@ -63,7 +63,8 @@ bool QuorvelApp::OnInit()
 
     const WindowGeometry geometry =
         MakeVisible(ParseWindowPosition(theConfig->GetString(STRING_WINDOW_POSITION)));
-    m_frame = new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale, std::move(m_reopened));
+    m_frame =
+        new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale, std::move(m_reopened));
     m_frame->Show(true);
     SetTopWindow(m_frame);
     if (!g_startupFile.empty())

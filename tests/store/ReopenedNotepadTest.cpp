@@ -27,8 +27,13 @@ protected:
 
 TEST_F(ReopenedNotepadTest, HandsOverTheOpenNotepadAndItsNotesInTheTitleOrderOfTheStart)
 {
-    const std::string path = MakeNotepadFile(
-        m_dir, {{"n1", "żaba"}, {"n2", "Zebra"}, {"n3", "ćma"}, {"n4", "dom"}, {"n5", "cebula"}}, "jan");
+    const std::string path = MakeNotepadFile(m_dir,
+                                             {{"n1", "żaba", "1", ""},
+                                              {"n2", "Zebra", "1", ""},
+                                              {"n3", "ćma", "1", ""},
+                                              {"n4", "dom", "1", ""},
+                                              {"n5", "cebula", "1", ""}},
+                                             "jan");
     NotepadDb::SetTitleOrder("pl");
     ReopenedNotepad reopened(path);
     EXPECT_EQ(reopened.Path(), path);
@@ -78,7 +83,7 @@ TEST_F(ReopenedNotepadTest, AFileThatDoesNotOpenIsNotHandedOverNorCreated)
 
 TEST_F(ReopenedNotepadTest, NeverTakenTheWorkerIsWaitedForAndItsFileClosed)
 {
-    const std::string path = MakeNotepadFile(m_dir, {{"n1", "jeden"}});
+    const std::string path = MakeNotepadFile(m_dir, {{"n1", "jeden", "1", ""}});
     {
         ReopenedNotepad reopened(path);
     }

@@ -88,9 +88,11 @@ TEST_F(FrameTest, ReopenedNotepadShowsFiveMenusTitleAccountAndSynchText)
 
 TEST_F(FrameTest, TheNotepadListedWhileTheToolkitStartsIsShownAsTheSettingsAndLanguageSayAtTheEnd)
 {
-    const std::string first =
-        WriteNotepad(NotepadBuilder().Notes({{"a", "żaba"}, {"b", "Zebra"}, {"c", "ćma"}}), m_dir.File("first.dry"));
-    const std::string second = WriteNotepad(NotepadBuilder().Notes({{"x", "drugi"}}), m_dir.File("second.dry"));
+    const std::string first = WriteNotepad(
+        NotepadBuilder().Notes({{"a", "żaba", "1", ""}, {"b", "Zebra", "1", ""}, {"c", "ćma", "1", ""}}),
+        m_dir.File("first.dry"));
+    const std::string second =
+        WriteNotepad(NotepadBuilder().Notes({{"x", "drugi", "1", ""}}), m_dir.File("second.dry"));
     const auto settings = [](const std::string& path, int language) {
         return [path, language](QuorvelConfig& config) {
             config.SetString(STRING_RECENT_DB, wxString::FromUTF8(path));
