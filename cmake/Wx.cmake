@@ -28,4 +28,4 @@ function(_brindlet_wx_target name libs)
 endfunction()
 
 _brindlet_wx_target(wx::base "base")
-_brindlet_wx_target(wx::gui "aui,html,adv,xml,core,base")
+_brindlet_wx_target(wx::gui "html,adv,xml,core,base")

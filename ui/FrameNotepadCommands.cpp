@@ -25,20 +25,8 @@
 
 void QuorvelFrame::CreatePane()
 {
+    // The frame's only child besides the bars: it fills the client area.
     m_panel = new QuorvelPanel(&m_db, this, ID_PANE, GetClientAreaOrigin(), GetClientSize());
-    m_auiManager.AddPane(m_panel, wxAuiPaneInfo()
-                                      .Name("notebook_content")
-                                      .CenterPane()
-                                      .Resizable(true)
-                                      .CaptionVisible(false)
-                                      .PaneBorder(false)
-                                      .CloseButton(false)
-                                      .MaximizeButton(false)
-                                      .MinimizeButton(false)
-                                      .PinButton(false)
-                                      .Floatable(false)
-                                      .Movable(false));
-    m_auiManager.Update();
 }
 
 void QuorvelFrame::BindNotepadCommands()

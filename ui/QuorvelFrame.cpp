@@ -25,7 +25,6 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     : wxFrame(nullptr, wxID_ANY, title, pos, size)
 {
     m_locale = locale;
-    m_auiManager.SetManagedWindow(this);
 
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap("art/brindlet.png", wxBITMAP_TYPE_PNG));
@@ -80,7 +79,6 @@ QuorvelFrame::~QuorvelFrame()
     // The shutdown saves by itself; no timer may do it half-way.
     m_autosave.reset();
     SaveShutdownState();
-    m_auiManager.UnInit();
     m_db.Close();
     delete m_printing;
 }

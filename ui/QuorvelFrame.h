@@ -6,7 +6,6 @@
 #include "store/ReopenedNotepad.h"
 #include "ui/StoredSyncSettings.h"
 
-#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -203,7 +202,6 @@ private:
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;
-    wxAuiManager m_auiManager;
     wxLocale* m_locale = nullptr;
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_formatMenu = nullptr;
