@@ -7,6 +7,7 @@
 #include "app/WindowGeometry.h"
 #include "store/NotepadDb.h"
 #include "store/ReopenedNotepad.h"
+#include "ui/FontSearch.h"
 #include "ui/QuorvelFrame.h"
 
 #include <wx/filename.h>
@@ -28,8 +29,9 @@ QuorvelApp::~QuorvelApp() = default;
 bool QuorvelApp::Initialize(int& argc, wxChar** argv)
 {
     // Starting the toolkit is the longest step of a start: a large notepad
-    // is listed meanwhile.
+    // is listed, and the fonts are found, meanwhile.
     StartReopening();
+    StartFontSearch();
     return wxApp::Initialize(argc, argv);
 }
 

@@ -17,7 +17,7 @@ public:
     QuorvelApp();
     ~QuorvelApp() override;
 
-    /// Before the toolkit starts: StartReopening, then the toolkit.
+    /// Before the toolkit starts: StartReopening and the font search, then the toolkit.
     bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
