@@ -37,6 +37,42 @@ bool Before(const TitleCollator& collator, std::string_view titleA, std::string_
     return idA < idB;
 }
 
+/// The rows 0..count-1 in a stable order by less. The rows come in byte
+/// order, which a language's order mostly keeps, so runs already in order
+/// are found first and then merged pairwise: far fewer comparisons (each an
+/// ICU collation) than sorting from scratch.
+template <typename Less>
+std::vector<size_t> StableOrder(size_t count, Less less)
+{
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::vector<size_t> runs{0};
+    for (size_t i = 1; i < count; ++i)
+        if (less(i, i - 1))
+            runs.push_back(i);
+    runs.push_back(count);
+
+    std::vector<size_t> merged(count);
+    while (runs.size() > 2)
+    {
+        std::vector<size_t> next{0};
+        for (size_t r = 0; r + 1 < runs.size(); r += 2)
+        {
+            const size_t begin = runs[r];
+            const size_t middle = runs[r + 1];
+            const size_t end = r + 2 < runs.size() ? runs[r + 2] : middle;
+            // Ties are taken from the earlier run first: the order stays stable.
+            std::merge(order.begin() + begin, order.begin() + middle, order.begin() + middle,
+                       order.begin() + end, merged.begin() + begin, less);
+            next.push_back(end);
+        }
+        order.swap(merged);
+        runs.swap(next);
+    }
+    return order;
+}
+
 } // namespace
 
 int64_t NotepadDb::DataVersion()
@@ -63,17 +99,14 @@ int NotepadDb::ListNotes(NoteList& list)
     // A list cut short by a lock or a damaged page must not pass for the whole list.
     if (statement.Failed())
         return -1;
+
     // Read in byte order; compared directly, which for Latin titles is
     // cheaper than making a sort key of every title.
     if (const TitleCollator* collator = Collator())
     {
-        std::vector<size_t> order(read.Count());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        read.Reorder(StableOrder(read.Count(), [&](size_t a, size_t b) {
             return collator->Compare(read.Title(a), read.Title(b)) < 0;
-        });
-        read.Reorder(order);
+        }));
     }
     read.SetOrigin(version, GetTitleOrder());
     list = std::move(read);

@@ -1,5 +1,6 @@
 // Notepad store speed: each store operation next to the same query run through
 // the raw sqlite3 C API on the same file, so the wrapper's cost is visible.
+#include "store/NoteList.h"
 #include "store/NotepadDb.h"
 #include "tests/support/NotepadBuilder.h"
 
@@ -145,6 +146,29 @@ void BM_List_StorePolish(benchmark::State& state)
     NotepadDb::SetTitleOrder("pl");
     BM_List_Store(state);
     NotepadDb::SetTitleOrder("");
+}
+
+// The notes list as the main window gets it, in the interface language's order.
+void ListNotes(benchmark::State& state, const char* order)
+{
+    NotepadDb::SetTitleOrder(order);
+    NotepadDb db;
+    db.Open(Data().Path(state.range(0)));
+    NoteList notes;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.ListNotes(notes));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(notes.Count()));
+    NotepadDb::SetTitleOrder("");
+}
+
+void BM_ListNotes_English(benchmark::State& state)
+{
+    ListNotes(state, "en");
+}
+
+void BM_ListNotes_Polish(benchmark::State& state)
+{
+    ListNotes(state, "pl");
 }
 
 void RawList(benchmark::State& state, const char* sql)
@@ -344,6 +368,8 @@ void BM_Search_Raw(benchmark::State& state)
 
 BENCHMARK(BM_List_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_StorePolish)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListNotes_English)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListNotes_Polish)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Raw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_RawParsed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_RawNoIndex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -173,6 +173,34 @@ TEST_F(NoteListingTest, OneChangedNoteIsPutWhereAWholeListingPutsIt)
     }
 }
 
+TEST_F(NoteListingTest, ManyTitlesInByteOrderFarFromTheLanguagesAreListedAsGetEntriesListsThem)
+{
+    // Runs in order and out of it, ties under the language's order, case
+    // and letters that byte order puts elsewhere.
+    const std::vector<std::string> words = {"ćma",  "Ćma",   "cma", "dom", "Dom", "żaba", "zebra", "Źdźbło",
+                                            "łąka", "lampa", "",    "10",  "9",   "ąb",   "ab",    "Ab"};
+    std::mt19937 random(7);
+    ASSERT_TRUE(m_db.Execute("BEGIN"));
+    for (int i = 0; i < 500; ++i)
+        Store("id" + std::to_string(random() % 450),
+              words[random() % words.size()] + (random() % 3 ? "" : " " + words[random() % words.size()]),
+              random() % 2 ? "1" : "0", random() % 9 == 0);
+    ASSERT_TRUE(m_db.Execute("COMMIT"));
+    for (const char* order : {"", "pl", "en"})
+    {
+        SCOPED_TRACE(std::string("order ") + order);
+        NotepadDb::SetTitleOrder(order);
+        Entry live;
+        live.deleted = false;
+        std::vector<Entry> entries;
+        ASSERT_GT(m_db.GetEntries(live, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT), 250);
+        const std::vector<Row> listed = Listed();
+        ASSERT_EQ(listed.size(), entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            ASSERT_EQ(listed[i].id, entries[i].id) << i;
+    }
+}
+
 TEST_F(NoteListingTest, ManyRandomChangesLeaveTheSameListAsListingAgain)
 {
     NotepadDb::SetTitleOrder("pl");
