@@ -44,6 +44,12 @@ def main(path):
             "%s notes %.2fx" % (k.split("/")[1], med[k.replace("RawParsed", "Store")][0] / v[0])
             for k, v in sorted(parsed.items(), key=lambda kv: int(kv[0].split("/")[1]))
             if k.replace("RawParsed", "Store") in med))
+    listed = {k: v for k, v in med.items() if k.startswith("BM_ListNotes_")}
+    if listed:
+        print()
+        print("The notes list as the main window gets it, sorted in the language's order: " + ", ".join(
+            "%s %s notes %.3g %s" % (k.split("_")[2].split("/")[0], k.split("/")[1], v[0], v[1])
+            for k, v in sorted(listed.items(), key=lambda kv: (kv[0].split("/")[0], int(kv[0].split("/")[1])))))
     noidx = {k: v for k, v in med.items() if "RawNoIndex" in k}
     if noidx:
         print()
