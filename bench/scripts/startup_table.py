@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Start-up table from run-startup's lines
-"<kind> <notes> <ms> <peak RSS kB> <peak anonymous kB> <CPU ms>"; kind is app or floor."""
+"<kind> <notes> <ms> <peak RSS kB> <peak anonymous kB> <CPU ms>"; kind is app,
+floor or before (another build's program, run in the same rounds)."""
 import statistics
 import sys
 from collections import defaultdict
@@ -54,6 +55,19 @@ def main(path):
         print("| %d | %s | %s | %.2f (%.2f-%.2f) |" % (
             notes, spread(app), spread(floor), statistics.median(app) / statistics.median(floor),
             min(paired), max(paired)))
+    if any(k == "before" for (k, n) in times):
+        print()
+        print("| notes | before ms | ratio (range of paired ratios) | after ms | ratio (range of paired ratios) |")
+        print("|---:|---:|---|---:|---|")
+        for notes in sorted({n for (k, n) in times if k == "before"}):
+            floor = times[("floor", notes)]
+            cells = []
+            for kind in ("before", "app"):
+                runs = times[(kind, notes)]
+                paired = [a / f for a, f in zip(runs, floor)]
+                cells.append("%s | %.2f (%.2f-%.2f)" % (
+                    spread(runs), statistics.median(runs) / statistics.median(floor), min(paired), max(paired)))
+            print("| %d | %s | %s |" % (notes, cells[0], cells[1]))
     print()
     print("Runs per cell: %d; medians, ranges min-max; each app run paired with a floor run "
           "in the same round." % min(len(v) for v in times.values()))
