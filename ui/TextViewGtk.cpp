@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <system_error>
@@ -60,16 +61,51 @@ struct PreparedChecker
     std::string language;
     GspellChecker* checker = nullptr;
 };
-std::future<PreparedChecker> g_prepared;
+/// The checker loading on a worker; one never taken (the window closed
+/// before it was in) is released at exit.
+struct PreparedSlot
+{
+    std::future<PreparedChecker> future;
+    std::string language;
+    ~PreparedSlot()
+    {
+        if (future.valid())
+            if (GspellChecker* checker = future.get().checker)
+                g_object_unref(checker);
+    }
+};
+PreparedSlot g_prepared;
+
+// A view that asked for checking while its prepared checker was still
+// loading: the main loop attaches the checker once it is loaded, so the
+// window is shown meanwhile (a large dictionary takes a noticeable time).
+GtkTextView* g_waitingView = nullptr; // cleared by GLib when the view goes
+guint g_waitingSource = 0;
+
+void StopWaiting()
+{
+    if (g_waitingSource)
+        g_source_remove(g_waitingSource);
+    g_waitingSource = 0;
+    if (g_waitingView)
+        g_object_remove_weak_pointer(G_OBJECT(g_waitingView), reinterpret_cast<gpointer*>(&g_waitingView));
+    g_waitingView = nullptr;
+}
+
+bool PreparedIsLoading()
+{
+    return g_prepared.future.valid()
+           && g_prepared.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
 
 // The checker to use: the one prepared on a worker when it is for this
 // language, else a new one; none when checking is off (a prepared one is
 // released then, as is one prepared for another language).
 GspellChecker* TakeChecker(const std::string& language, bool on)
 {
-    if (g_prepared.valid())
+    if (g_prepared.future.valid())
     {
-        PreparedChecker prepared = g_prepared.get();
+        PreparedChecker prepared = g_prepared.future.get();
         if (on && prepared.language == language)
             return prepared.checker;
         if (prepared.checker)
@@ -77,24 +113,19 @@ GspellChecker* TakeChecker(const std::string& language, bool on)
     }
     return on ? NewChecker(language) : nullptr;
 }
-} // namespace
 
-namespace TextViewPlatform {
-
-bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
+// Checks the view's text with checker from now on (taking over its
+// reference); none turns checking off. False without a checker.
+bool Attach(GtkTextView* view, GspellChecker* checker)
 {
-    GtkTextView* view = ViewOf(text);
-    if (!view)
-        return false;
     GspellTextView* spellView = gspell_text_view_get_from_gtk_text_view(view);
-    GspellTextBuffer* spellBuffer =
-        gspell_text_buffer_get_from_gtk_text_buffer(gtk_text_view_get_buffer(view));
-    GspellChecker* checker = TakeChecker(language.utf8_string(), on);
     if (!checker)
     {
         gspell_text_view_set_inline_spell_checking(spellView, FALSE);
         return false;
     }
+    GspellTextBuffer* spellBuffer =
+        gspell_text_buffer_get_from_gtk_text_buffer(gtk_text_view_get_buffer(view));
     gspell_text_buffer_set_spell_checker(spellBuffer, checker);
     g_object_unref(checker); // the buffer holds its own reference
     gspell_text_view_set_inline_spell_checking(spellView, TRUE);
@@ -108,13 +139,52 @@ bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
     return true;
 }
 
+constexpr guint kLoadingPollMs = 20;
+
+gboolean AttachWhenLoaded(gpointer)
+{
+    if (PreparedIsLoading())
+        return G_SOURCE_CONTINUE;
+    g_waitingSource = 0; // removed by returning
+    GtkTextView* view = g_waitingView;
+    StopWaiting();
+    PreparedChecker prepared = g_prepared.future.get();
+    if (view)
+        Attach(view, prepared.checker);
+    else if (prepared.checker)
+        g_object_unref(prepared.checker);
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+namespace TextViewPlatform {
+
+bool SetSpellChecking(wxTextCtrl* text, bool on, const wxString& language)
+{
+    GtkTextView* view = ViewOf(text);
+    if (!view)
+        return false;
+    StopWaiting();
+    if (on && PreparedIsLoading() && g_prepared.language == language.utf8_string())
+    {
+        // Checking starts when the dictionary is in; nothing is marked till then.
+        gspell_text_view_set_inline_spell_checking(gspell_text_view_get_from_gtk_text_view(view), FALSE);
+        g_waitingView = view;
+        g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&g_waitingView));
+        g_waitingSource = g_timeout_add(kLoadingPollMs, AttachWhenLoaded, nullptr);
+        return true;
+    }
+    return Attach(view, TakeChecker(language.utf8_string(), on));
+}
+
 void PrepareSpellChecking(const wxString& language)
 {
-    if (g_prepared.valid())
+    if (g_prepared.future.valid())
         return;
     try
     {
-        g_prepared = std::async(std::launch::async, [name = language.utf8_string()] {
+        g_prepared.language = language.utf8_string();
+        g_prepared.future = std::async(std::launch::async, [name = g_prepared.language] {
             return PreparedChecker{name, NewChecker(name)};
         });
     }

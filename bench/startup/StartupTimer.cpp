@@ -41,7 +41,8 @@ bool TitleStarts(Display* display, Window window, const std::string& prefix)
     return match;
 }
 
-// The window counts as still when its pixels have not changed for this long.
+// The window counts as still when its pixels have not changed for this long
+// (STARTUP_STILL_MS sets another time, to catch a late change).
 constexpr double kStillMs = 150;
 
 /// What the window shows: painted once it holds more than one colour (GTK
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
     }
     // STARTUP_TRACE=1 lists every change of the window's pixels on stderr.
     const bool trace = std::getenv("STARTUP_TRACE") != nullptr;
+    const char* stillSetting = std::getenv("STARTUP_STILL_MS");
+    const double stillMs = stillSetting ? std::atof(stillSetting) : kStillMs;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
@@ -161,7 +164,7 @@ int main(int argc, char** argv)
                 lastHash = look.hash;
                 lastChangeMs = now;
             }
-            else if (painted && now - lastChangeMs >= kStillMs)
+            else if (painted && now - lastChangeMs >= stillMs)
                 still = true;
         }
         // Fine steps until the first paint; coarser ones leave the cores to the program.

@@ -25,10 +25,11 @@ protected:
         StartWith({{"id-a", "Alpha", "1", text}}, "id-a");
     }
 
-    /// Whether the word at pos is underlined once the checker has looked.
+    /// Whether the word at pos is underlined once the checker has looked
+    /// (the dictionary may still be loading after the window is shown).
     bool Marked(long pos, bool expected)
     {
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 500; ++i)
         {
             if (TextViewPlatform::IsMarkedMisspelt(Editor(), pos) == expected)
                 return expected;
@@ -46,6 +47,22 @@ TEST_F(SpellCheckTest, MisspeltPolishWordsAreUnderlinedInPolish)
     EXPECT_EQ(QuorvelTextCtrl::SpellingLanguage(), "pl_PL");
     EXPECT_TRUE(Marked(19, true)) << "the nonsense word is not underlined";
     EXPECT_FALSE(Marked(0, false)) << "a correct Polish word is underlined";
+}
+
+TEST_F(SpellCheckTest, AWindowClosedWhileItsDictionaryLoadsLeavesTheNextOneChecked)
+{
+    // Closed at once: the Polish dictionary is most likely still loading,
+    // and is then handed to no window.
+    StartIn(0, "Zażółć xqzwvy");
+    Stop();
+    for (int i = 0; i < 100; ++i)
+    {
+        wxMilliSleep(10);
+        YieldForEvents(1);
+    }
+    StartWith(m_path, "id-a");
+    EXPECT_TRUE(Marked(7, true)) << "the nonsense word is not underlined";
+    EXPECT_FALSE(Marked(0, false));
 }
 
 TEST_F(SpellCheckTest, MisspeltEnglishWordsAreUnderlinedInEnglishAndNothingWhenTurnedOff)
