@@ -16,12 +16,6 @@ ReopenedNotepad::ReopenedNotepad(std::string path) : m_path(std::move(path))
     }
 }
 
-ReopenedNotepad::~ReopenedNotepad()
-{
-    if (m_work.valid())
-        m_work.wait();
-}
-
 std::unique_ptr<ReopenedNotepad::Work> ReopenedNotepad::OpenAndList(const std::string& path)
 {
     auto work = std::make_unique<Work>();

@@ -9,7 +9,8 @@
 
 /// The notepad of the last session, opened and listed on a worker thread
 /// while the program starts: the toolkit and the window are built meanwhile.
-/// The worker's connection is used by no one else until Take hands it over.
+/// The worker's connection is used by no one else until Take hands it over;
+/// one never taken is closed once its worker is done (destruction waits).
 class ReopenedNotepad
 {
 public:
@@ -17,8 +18,6 @@ public:
     /// its notes in the title order in force then (the list tells which).
     /// Without a thread to be had, both happen in Take.
     explicit ReopenedNotepad(std::string path);
-    /// Waits for the worker.
-    ~ReopenedNotepad();
     ReopenedNotepad(const ReopenedNotepad&) = delete;
     ReopenedNotepad& operator=(const ReopenedNotepad&) = delete;
 

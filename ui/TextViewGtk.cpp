@@ -56,21 +56,16 @@ GspellChecker* NewChecker(const std::string& language)
     return dictionary ? gspell_checker_new(dictionary) : nullptr;
 }
 
-struct PreparedChecker
-{
-    std::string language;
-    GspellChecker* checker = nullptr;
-};
-/// The checker loading on a worker; one never taken (the window closed
-/// before it was in) is released at exit.
+/// The checker of language loading on a worker; one never taken (the window
+/// closed before it was in) is released at exit.
 struct PreparedSlot
 {
-    std::future<PreparedChecker> future;
+    std::future<GspellChecker*> future;
     std::string language;
     ~PreparedSlot()
     {
         if (future.valid())
-            if (GspellChecker* checker = future.get().checker)
+            if (GspellChecker* checker = future.get())
                 g_object_unref(checker);
     }
 };
@@ -105,11 +100,11 @@ GspellChecker* TakeChecker(const std::string& language, bool on)
 {
     if (g_prepared.future.valid())
     {
-        PreparedChecker prepared = g_prepared.future.get();
-        if (on && prepared.language == language)
-            return prepared.checker;
-        if (prepared.checker)
-            g_object_unref(prepared.checker);
+        GspellChecker* prepared = g_prepared.future.get();
+        if (on && g_prepared.language == language)
+            return prepared;
+        if (prepared)
+            g_object_unref(prepared);
     }
     return on ? NewChecker(language) : nullptr;
 }
@@ -148,11 +143,11 @@ gboolean AttachWhenLoaded(gpointer)
     g_waitingSource = 0; // removed by returning
     GtkTextView* view = g_waitingView;
     StopWaiting();
-    PreparedChecker prepared = g_prepared.future.get();
+    GspellChecker* prepared = g_prepared.future.get();
     if (view)
-        Attach(view, prepared.checker);
-    else if (prepared.checker)
-        g_object_unref(prepared.checker);
+        Attach(view, prepared);
+    else if (prepared)
+        g_object_unref(prepared);
     return G_SOURCE_REMOVE;
 }
 } // namespace
@@ -184,9 +179,8 @@ void PrepareSpellChecking(const wxString& language)
     try
     {
         g_prepared.language = language.utf8_string();
-        g_prepared.future = std::async(std::launch::async, [name = g_prepared.language] {
-            return PreparedChecker{name, NewChecker(name)};
-        });
+        g_prepared.future =
+            std::async(std::launch::async, [name = g_prepared.language] { return NewChecker(name); });
     }
     catch (const std::system_error&)
     {

@@ -106,7 +106,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
-    // STARTUP_TRACE=1 lists every change of the window's pixels on stderr.
     const bool trace = std::getenv("STARTUP_TRACE") != nullptr;
     const char* stillSetting = std::getenv("STARTUP_STILL_MS");
     const double stillMs = stillSetting ? std::atof(stillSetting) : kStillMs;

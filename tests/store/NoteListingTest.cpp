@@ -4,6 +4,7 @@
 
 #include "store/NoteList.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -53,6 +54,21 @@ protected:
         NoteList list;
         EXPECT_GE(m_db.ListNotes(list), 0) << m_db.GetErrorMessage();
         return Rows(list);
+    }
+
+    /// Checks that a whole listing holds the live notes GetEntries lists, in
+    /// its order (an independent sort); returns how many GetEntries listed.
+    int ListedAsGetEntriesLists()
+    {
+        Entry live;
+        live.deleted = false;
+        std::vector<Entry> entries;
+        const int count = m_db.GetEntries(live, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT);
+        const std::vector<Row> listed = Listed();
+        EXPECT_EQ(listed.size(), entries.size());
+        for (size_t i = 0; i < std::min(listed.size(), entries.size()); ++i)
+            EXPECT_EQ(listed[i].id, entries[i].id) << i;
+        return count;
     }
 };
 
@@ -115,14 +131,7 @@ TEST_F(NoteListingTest, ListsLiveNotesInTitleOrderWithEqualTitlesById)
     {
         SCOPED_TRACE(std::string("order ") + order);
         NotepadDb::SetTitleOrder(order);
-        Entry live;
-        live.deleted = false;
-        std::vector<Entry> entries;
-        ASSERT_EQ(m_db.GetEntries(live, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT), 14);
-        const std::vector<Row> listed = Listed();
-        ASSERT_EQ(listed.size(), entries.size());
-        for (size_t i = 0; i < entries.size(); ++i)
-            EXPECT_EQ(listed[i].id, entries[i].id) << i;
+        EXPECT_EQ(ListedAsGetEntriesLists(), 14);
     }
 }
 
@@ -190,14 +199,7 @@ TEST_F(NoteListingTest, ManyTitlesInByteOrderFarFromTheLanguagesAreListedAsGetEn
     {
         SCOPED_TRACE(std::string("order ") + order);
         NotepadDb::SetTitleOrder(order);
-        Entry live;
-        live.deleted = false;
-        std::vector<Entry> entries;
-        ASSERT_GT(m_db.GetEntries(live, NotepadDb::CRITERIA_DELETED, entries, NotepadDb::NO_LIMIT), 250);
-        const std::vector<Row> listed = Listed();
-        ASSERT_EQ(listed.size(), entries.size());
-        for (size_t i = 0; i < entries.size(); ++i)
-            ASSERT_EQ(listed[i].id, entries[i].id) << i;
+        EXPECT_GT(ListedAsGetEntriesLists(), 250);
     }
 }
 
