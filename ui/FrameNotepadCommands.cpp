@@ -11,6 +11,7 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FindDialogLayout.h"
+#include "ui/ForeignBytesNotice.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -172,15 +173,18 @@ bool QuorvelFrame::SaveEntry(bool force)
 
     const wxString text = m_panel ? m_panel->GetText() : NoteTextForDisplay(m_entry.text);
     // Compared as shown: a stored text in an older encoding is not rewritten
-    // by merely selecting its note.
-    if (!force && text == NoteTextForDisplay(m_entry.text))
+    // by merely selecting its note. Bytes that are not text are never
+    // rewritten here; "Edit as text" converts them.
+    const bool foreign = HoldsForeignBytes(m_entry);
+    if (!force && (foreign || text == NoteTextForDisplay(m_entry.text)))
         return true;
+    const std::string bytes = foreign ? m_entry.text : text.utf8_string();
 
     // Another copy of the program on this notepad stored this note since we
     // loaded it: keep both texts rather than overwrite theirs.
     if (ChangedElsewhere())
     {
-        if (StoreConflictCopy(text.utf8_string()))
+        if (StoreConflictCopy(bytes))
         {
             ReportStoreSuccess();
             return true;
@@ -190,7 +194,7 @@ bool QuorvelFrame::SaveEntry(bool force)
     }
 
     Entry toStore = m_entry;
-    toStore.text = text.utf8_string();
+    toStore.text = bytes;
     toStore.updated =
         std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
     if (!m_db.SetEntry(toStore))

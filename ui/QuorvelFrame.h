@@ -148,6 +148,16 @@ private:
     void OnOpenNotepad(wxCommandEvent& event);
     void OnCloseNotepad(wxCommandEvent& event);
 
+    // Notes holding bytes that are not text (FrameForeignBytes.cpp).
+    void BindForeignBytesCommands();
+    /// Stores a new note (copy) with original's title and a suffix and its
+    /// text byte for byte; false when it cannot be stored.
+    bool KeepOriginalBytes(const Entry& original, Entry& copy);
+    void ReportBytesNotKept();
+    /// Keeps the current note's bytes in a copy, then stores the text shown
+    /// as UTF-8 and lets it be edited.
+    void OnEditAsText(wxCommandEvent& event);
+
     // Language, About and web links (FrameHelpCommands.cpp).
     void BindHelpCommands();
     void OnLanguage(wxCommandEvent& event);
