@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 
 class wxButton;
+class wxStaticBitmap;
 class wxStaticText;
 
 /// True when the note's text or title holds bytes that do not decode
@@ -25,6 +26,7 @@ private:
     /// Wraps the message to the width left beside the button.
     void Rewrap();
 
+    wxStaticBitmap* m_icon = nullptr;
     wxStaticText* m_message = nullptr;
     wxButton* m_button = nullptr;
     int m_wrappedWidth = -1;
