@@ -40,13 +40,21 @@ ForeignBytesNotice::ForeignBytesNotice(wxWindow* parent)
     m_message = new wxStaticText(this, wxID_ANY, MessageText());
     sizer->Add(m_message, 1, wxALIGN_CENTER_VERTICAL | wxALL, kMargin);
     m_button = new wxButton(this, ID_EDIT_AS_TEXT, _("&Edit as text"));
-    m_button->SetToolTip(_("Keeps the original bytes as a copy note, then lets you edit the text shown."));
     sizer->Add(m_button, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxRIGHT, kMargin);
     SetSizer(sizer);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         Rewrap();
     });
+}
+
+void ForeignBytesNotice::ShowTexts()
+{
+    m_button->SetLabel(_("&Edit as text"));
+    m_button->SetToolTip(_("Keeps the original bytes as a copy note, then lets you edit the text shown."));
+    m_message->SetLabel(MessageText());
+    m_wrappedWidth = -1;
+    Rewrap();
 }
 
 void ForeignBytesNotice::Rewrap()

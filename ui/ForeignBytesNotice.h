@@ -19,6 +19,10 @@ class ForeignBytesNotice : public wxPanel
 public:
     explicit ForeignBytesNotice(wxWindow* parent);
 
+    /// Sets the texts in the language of the moment (it may have changed
+    /// since the last note was shown).
+    void ShowTexts();
+
     wxButton* GetButton() const { return m_button; }
     wxStaticText* GetMessage() const { return m_message; }
 

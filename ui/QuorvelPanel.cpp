@@ -101,6 +101,8 @@ void QuorvelPanel::ShowCurrent(const Entry& current)
     m_editor->SetEditable(editable);
     m_editor->SetBackgroundColour(editable ? wxNullColour : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_editor->Refresh();
+    if (foreign)
+        m_notice->ShowTexts();
     if (m_notice->IsShown() != foreign)
     {
         m_notice->Show(foreign);
