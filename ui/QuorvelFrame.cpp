@@ -12,6 +12,7 @@
 #include "ui/TextViewPlatform.h"
 
 #include <wx/accel.h>
+#include <wx/dialog.h>
 #include <wx/html/htmprint.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -71,7 +72,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     FinishReopening();
     RunFirstStart();
     SetStatusText(m_db.IsOpen() ? wxString::FromUTF8(m_db.GetSynch()) : wxString(), 2);
-    m_constructed = true;
+    FinishConstruction();
 }
 
 QuorvelFrame::~QuorvelFrame()
@@ -85,7 +86,8 @@ QuorvelFrame::~QuorvelFrame()
 
 void QuorvelFrame::ShowSplash()
 {
-    if (!theConfig->GetBool(BOOL_SPLASH))
+    // A new user meets the wizard, which a splash kept on top would cover.
+    if (!theConfig->GetBool(BOOL_SPLASH) || theConfig->GetBool(BOOL_FIRST_RUN))
         return;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
         wxImage::AddHandler(new wxXPMHandler);
@@ -324,6 +326,23 @@ void QuorvelFrame::OnClose(wxCloseEvent& event)
         return;
     }
     Destroy();
+}
+
+void QuorvelFrame::CloseFromOutside()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    }
+    if (m_synchronizer && m_synchronizer->IsRunning())
+    {
+        m_closeWanted = true;
+        m_syncUi->RequestCancel();
+        return;
+    }
+    Close();
 }
 
 void QuorvelFrame::OnExit(wxCommandEvent&)

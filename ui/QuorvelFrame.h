@@ -36,6 +36,11 @@ public:
                  std::unique_ptr<ReopenedNotepad> reopened = nullptr);
     ~QuorvelFrame() override;
 
+    /// Closes as the close box does when nobody may be there to answer (a
+    /// signal, the end of the session): open dialogs are cancelled, and a
+    /// run under way is cancelled and the window closes once it has ended.
+    void CloseFromOutside();
+
     /// Builds all menus anew and installs the five-menu bar.
     void CreateMenus();
     /// Menu bar for an open notepad: five menus, tool bar enabled.
@@ -106,6 +111,8 @@ private:
     void BindNotepadCommands();
     /// The automatic (non-interactive) synchronisation of the open notepad.
     void SynchronizeQuietly();
+    /// Marks the window built and runs the synchronisation asked for meanwhile.
+    void FinishConstruction();
     /// "private" or "public", ", created " and the creation time.
     wxString NoteStatusText() const;
     /// The notepad's last error during task, in words, in a box over the
@@ -203,7 +210,10 @@ private:
     bool m_constructed = false;
     // The status fields' widths last set, so resizing sets them only on a change.
     std::vector<int> m_statusWidths;
+    /// A quiet run was asked for before the window was built.
     bool m_syncPending = false;
+    /// CloseFromOutside waits for the run under way to end.
+    bool m_closeWanted = false;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;
