@@ -259,8 +259,9 @@ TEST_F(SyncRunTest, ProgressCountsNotesAndCancelKeepsWhatArrivedForTheNextRunToF
 TEST_F(SyncRunTest, AWrongPasswordShowsTheServersOwnText)
 {
     StartWith(MakeNotepad(m_dir.File("w.dry"), {{"n1", "x"}}, kOld, "zlehaslo"));
-    wxTEST_DIALOG(Command(wxID_SAVE),
-                  ExpectMessage("Error occured when synchronization.\n\nWrong login or password", "Error"));
+    wxTEST_DIALOG(
+        Command(wxID_SAVE),
+        ExpectMessage("An error occurred during synchronization.\n\nWrong login or password", "Error"));
 }
 
 TEST_F(SyncRunTest, RefusedNotesAreCountedAndTheRunIsNoPlainSuccess)
