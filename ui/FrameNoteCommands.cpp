@@ -211,6 +211,11 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
+    ExportTextToChosenFile();
+}
+
+bool QuorvelFrame::ExportTextToChosenFile()
+{
     // The note's title is the proposed name; characters no file name may hold are replaced.
     wxString name = wxString::FromUTF8(m_entry.subject);
     name.Replace("/", "-");
@@ -218,7 +223,7 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
                         "*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
     if (dialog.ShowModal() != wxID_OK)
-        return;
+        return false;
     wxString path = dialog.GetPath();
     if (wxFileName(path).GetExt().empty())
     {
@@ -229,12 +234,16 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
                    wxString::Format(_("The file %s already exists.\nDo you want to replace it?"), path),
                    _("Export note"), wxYES_NO | wxICON_QUESTION, this)
                    != wxYES)
-            return;
+            return false;
     }
     RememberFileDialogFolder(path);
     // The text on screen, stored or not.
     if (!NoteTextFile::Write(path, m_panel ? m_panel->GetText() : wxString()))
+    {
         ShowFileError(_("Cannot write the file %s."), path);
+        return false;
+    }
+    return true;
 }
 
 void QuorvelFrame::OnPrint(wxCommandEvent&)

@@ -145,7 +145,7 @@ bool QuorvelFrame::StoreConflictCopy(const std::string& text)
 void QuorvelFrame::ReportStoreFailure()
 {
     const wxString reason = wxString::FromUTF8(m_db.GetErrorMessage());
-    if (!m_storeFailing)
+    if (!m_storeFailing && !m_closing)
         ShowDbError(StoreTask::SaveNote);
     m_storeFailing = true;
     SetStatusText(wxString::Format(_("The note is not saved: %s"), reason), 0);

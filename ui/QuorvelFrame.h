@@ -101,6 +101,10 @@ private:
     void FinishReopening();
     void RunFirstStart();
     void SaveShutdownState();
+    /// The close decision: the text being edited is stored, kept in a file,
+    /// or dropped by the user's own choice; false keeps the window open.
+    /// Nothing is asked when the close cannot be refused.
+    bool KeepTextBeforeClosing(bool canRefuse);
 
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -187,6 +191,8 @@ private:
     void OnSearch(wxCommandEvent& event);
     void OnImport(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
+    /// Asks for a file and writes the editor's text there; true once written.
+    bool ExportTextToChosenFile();
     void OnPrint(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
 
@@ -214,6 +220,12 @@ private:
     bool m_syncPending = false;
     /// CloseFromOutside waits for the run under way to end.
     bool m_closeWanted = false;
+    /// The window is closing: its own dialog speaks for a failed save.
+    bool m_closing = false;
+    /// The user chose to close without the text that could not be stored.
+    bool m_dropUnsaved = false;
+    /// The close handler stored what a session leaves behind.
+    bool m_shutdownSaved = false;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;
