@@ -77,8 +77,16 @@ wxString QuorvelFrame::NoteStatusText() const
 
 void QuorvelFrame::ShowDbError(StoreTask task, const wxString& notepad)
 {
-    ShowStoreFailure(this, task, notepad.empty() ? m_notepadPath : notepad,
-                     wxString::FromUTF8(m_db.GetErrorMessage()));
+    ShowStoreFailure(this, task, notepad.empty() ? m_notepadPath : notepad, StoreFailureReason());
+}
+
+wxString QuorvelFrame::StoreFailureReason() const
+{
+    // SQLite calls a notepad renamed or deleted under it "readonly": say
+    // what happened to the file instead.
+    if (!m_notepadPath.empty() && m_db.IsOpen() && !wxFileName::FileExists(m_notepadPath))
+        return wxString::Format(_("the file %s was moved, renamed or deleted while it was open"), m_notepadPath);
+    return wxString::FromUTF8(m_db.GetErrorMessage());
 }
 
 bool QuorvelFrame::LoadEntry(const std::string& id)
@@ -144,7 +152,7 @@ bool QuorvelFrame::StoreConflictCopy(const std::string& text)
 
 void QuorvelFrame::ReportStoreFailure()
 {
-    const wxString reason = wxString::FromUTF8(m_db.GetErrorMessage());
+    const wxString reason = StoreFailureReason();
     if (!m_storeFailing && !m_closing)
         ShowDbError(StoreTask::SaveNote);
     m_storeFailing = true;

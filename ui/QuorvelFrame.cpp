@@ -348,7 +348,7 @@ bool QuorvelFrame::KeepTextBeforeClosing(bool canRefuse)
     {
         if (!canRefuse)
             return true;
-        UnsavedNoteDialog dialog(this, m_notepadPath, wxString::FromUTF8(m_db.GetErrorMessage()));
+        UnsavedNoteDialog dialog(this, m_notepadPath, StoreFailureReason());
         switch (dialog.ShowModal())
         {
         case UnsavedNoteDialog::kTryAgain: continue;

@@ -122,6 +122,8 @@ private:
     /// The notepad's last error during task, in words, in a box over the
     /// frame; notepad names the file (by default the one opened last).
     void ShowDbError(StoreTask task, const wxString& notepad = wxString());
+    /// Why the notepad refused a write, in words that fit what happened.
+    wxString StoreFailureReason() const;
     /// The status field of the current note, or the number of notes.
     void ShowListStatus(int count);
     /// The selection that makes the last session's note current.

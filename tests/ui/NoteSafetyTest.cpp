@@ -227,6 +227,37 @@ TEST_F(NoteSafetyTest, AClosingThatCannotStoreTheTextAsksAndOnlyTheUserDropsIt)
     }
 }
 
+TEST_F(NoteSafetyTest, ANotepadMovedWhileOpenIsSaidToHaveMovedAndItsTextIsNotDropped)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    TypeIntoEditor(" typed");
+    const std::string moved = m_dir.File("moved.dry");
+    ASSERT_TRUE(wxRenameFile(wxString::FromUTF8(path), wxString::FromUTF8(moved)));
+
+    wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                      EXPECT_NE(box->GetMessage().Find("was moved, renamed or deleted"), wxNOT_FOUND)
+                          << box->GetMessage();
+                      EXPECT_NE(box->GetMessage().Find(wxString::FromUTF8(path)), wxNOT_FOUND);
+                      return int(wxID_OK);
+                  }));
+    YieldForEvents();
+    EXPECT_EQ(Editor()->GetValue(), "alpha typed");
+    EXPECT_NE(m_frame->GetStatusBar()->GetStatusText(0).Find("was moved"), wxNOT_FOUND);
+
+    // Closing asks, and the text can still be kept in a file.
+    const std::string kept = m_dir.File("kept.txt");
+    wxTEST_DIALOG(Command(wxID_EXIT), ExpectDialog<UnsavedNoteDialog>([](UnsavedNoteDialog* dialog) {
+                      EXPECT_NE(dialog->GetMessage().Find("was moved"), wxNOT_FOUND);
+                      return int(UnsavedNoteDialog::kSaveAsFile);
+                  }),
+                  ExpectFileDialog(wxString::FromUTF8(kept)));
+    YieldForEvents();
+    m_frame = nullptr;
+    Stop();
+    EXPECT_EQ(ReadFileBytes(kept), "alpha typed");
+}
+
 TEST_F(NoteSafetyTest, FailedLoadLeavesTheCurrentNoteWhole)
 {
     const std::string path = MakeNotepadFile(m_dir, kNotes);
