@@ -15,6 +15,7 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/SearchMatch.h"
+#include "ui/StoreFailureMessage.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
@@ -52,7 +53,7 @@ bool QuorvelFrame::CheckEntryLoaded()
 {
     if (!m_entry.id.empty())
         return true;
-    wxMessageBox(_("There are any notes loaded."), _("Error"), wxOK | wxICON_ERROR);
+    wxMessageBox(_("There are no notes loaded."), _("Error"), wxOK | wxICON_ERROR, this);
     return false;
 }
 
@@ -90,14 +91,14 @@ void QuorvelFrame::OnAddNote(wxCommandEvent&)
     const std::string id = NoteIdGenerator().MakeUniqueId(m_db);
     if (id.empty())
     {
-        ShowDbError("GetEntry failed!");
+        ShowDbError(StoreTask::AddNote);
         m_entry = previous;
         return;
     }
     m_entry.id = id;
     if (!m_db.SetEntry(m_entry))
     {
-        ShowDbError("SetEntry failed!");
+        ShowDbError(StoreTask::AddNote);
         m_entry = previous;
         return;
     }
@@ -115,7 +116,7 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
         return;
     if (!m_db.DeleteEntry(m_entry))
     {
-        ShowDbError("DeleteEntry failed!");
+        ShowDbError(StoreTask::DeleteNote);
         return;
     }
     const std::string deleted = m_entry.id;
@@ -171,7 +172,7 @@ void QuorvelFrame::OnSearch(wxCommandEvent&)
     wxString chosen;
     if (found < 0)
     {
-        wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), _("No search result!"), wxOK | wxICON_ERROR);
+        ShowDbError(StoreTask::SearchNotes);
         return;
     }
     if (found == 0)
@@ -234,6 +235,11 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
+    ExportTextToChosenFile();
+}
+
+bool QuorvelFrame::ExportTextToChosenFile()
+{
     // The note's title is the proposed name; characters no file name may hold are replaced.
     wxString name = NoteTextForDisplay(m_entry.subject);
     name.Replace("/", "-");
@@ -241,7 +247,7 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
                         "*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
     if (dialog.ShowModal() != wxID_OK)
-        return;
+        return false;
     wxString path = dialog.GetPath();
     if (wxFileName(path).GetExt().empty())
     {
@@ -252,12 +258,16 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
                    wxString::Format(_("The file %s already exists.\nDo you want to replace it?"), path),
                    _("Export note"), wxYES_NO | wxICON_QUESTION, this)
                    != wxYES)
-            return;
+            return false;
     }
     RememberFileDialogFolder(path);
     // The text on screen, stored or not.
     if (!NoteTextFile::Write(path, m_panel ? m_panel->GetText() : wxString()))
+    {
         ShowFileError(_("Cannot write the file %s."), path);
+        return false;
+    }
+    return true;
 }
 
 void QuorvelFrame::OnPrint(wxCommandEvent&)
