@@ -41,7 +41,7 @@ bool QuorvelFrame::KeepOriginalBytes(const Entry& original, Entry& copy)
 void QuorvelFrame::ReportBytesNotKept()
 {
     wxMessageBox(wxString::Format(_("The original bytes could not be kept, so the note stays read-only: %s"),
-                                  wxString::FromUTF8(m_db.GetErrorMessage())),
+                                  StoreFailureReason()),
                  _("Edit as text"), wxOK | wxICON_ERROR, this);
 }
 
