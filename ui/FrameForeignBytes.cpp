@@ -9,8 +9,7 @@
 #include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
-
-#include <wx/msgdlg.h>
+#include "ui/StoreFailureMessage.h"
 
 #include <chrono>
 
@@ -40,9 +39,7 @@ bool QuorvelFrame::KeepOriginalBytes(const Entry& original, Entry& copy)
 
 void QuorvelFrame::ReportBytesNotKept()
 {
-    wxMessageBox(wxString::Format(_("The original bytes could not be kept, so the note stays read-only: %s"),
-                                  StoreFailureReason()),
-                 _("Edit as text"), wxOK | wxICON_ERROR, this);
+    ShowDbError(StoreTask::KeepOriginalBytes);
 }
 
 void QuorvelFrame::OnEditAsText(wxCommandEvent&)

@@ -63,6 +63,13 @@ Words WordsFor(StoreTask task)
         return {_("Notepad not closed"),
                 _("The notepad %s could not be closed properly. The notes saved so far are kept in it.\n"
                   "Quit the program and start it again.")};
+    case StoreTask::KeepOriginalBytes:
+        return {
+            _("Note stays read-only"),
+            _("The original bytes of this note could not be kept in a copy in the notepad %s, so the note "
+              "stays read-only and nothing was changed.\n"
+              "Make sure the disk has free space and that the file is not read-only or locked by another "
+              "program, then try again.")};
     case StoreTask::SynchronizeNotes:
         return {_("Synchronization stopped"),
                 _("The notes in the notepad %s could not be read, so nothing was synchronized and nothing "

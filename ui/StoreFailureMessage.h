@@ -18,6 +18,8 @@ enum class StoreTask
     FindNotepad,
     CreateNotepad,
     CloseNotepad,
+    /// Keeping a note's original bytes in a copy before it becomes editable.
+    KeepOriginalBytes,
     /// Last, so that checks can go through every task up to it.
     SynchronizeNotes,
 };

@@ -14,10 +14,12 @@
 #include "tests/support/TreeDriver.h"
 #include "tests/support/WizardDriver.h"
 #include "ui/CommandIds.h"
+#include "ui/ForeignBytesNotice.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
@@ -50,6 +52,7 @@ const Kind kKinds[] = {
     {StoreTask::OpenNotepad, "Notepad not opened", "Nie otwarto notatnika"},
     {StoreTask::CreateNotepad, "Notepad not created", "Nie utworzono notatnika"},
     {StoreTask::CloseNotepad, "Notepad not closed", "Nie zamknięto notatnika"},
+    {StoreTask::KeepOriginalBytes, "Note stays read-only", "Notatka tylko do odczytu"},
     {StoreTask::SynchronizeNotes, "Synchronization stopped", "Synchronizacja przerwana"},
 };
 
@@ -281,6 +284,21 @@ public:
         return created;
     }
 
+    std::string KeepOriginalBytes(const wxModalExpectation& box)
+    {
+        // Beta as other software wrote it: bytes no encoding makes text of.
+        RawExec(m_path, "UPDATE entries SET text = CAST(X'628198' AS TEXT) WHERE id = 'id-b';");
+        EXPECT_TRUE(SelectNode(Tree(), "Beta"));
+        YieldForEvents();
+        EXPECT_TRUE(Pane()->GetForeignBytesNotice()->IsShown());
+        RawExec(m_path,
+                "CREATE TRIGGER full BEFORE INSERT ON entries BEGIN "
+                "SELECT RAISE(ABORT, 'database or disk is full'); END;");
+        wxTEST_DIALOG(ClickWindow(Pane()->GetForeignBytesNotice()->GetButton()), box);
+        RawExec(m_path, "DROP TRIGGER full;");
+        return m_path;
+    }
+
     std::string SynchronizeNotes(const wxModalExpectation& box)
     {
         LocalSyncServer::Options options;
@@ -314,6 +332,8 @@ const Failure kFailures[] = {
     {"OpenNotepad", StoreTask::OpenNotepad, "file is not a database", &StoreFailureBoxes::OpenNotepad},
     {"CreateNotepad", StoreTask::CreateNotepad, "unable to open database file",
      &StoreFailureBoxes::CreateNotepad},
+    {"KeepOriginalBytes", StoreTask::KeepOriginalBytes, "database or disk is full",
+     &StoreFailureBoxes::KeepOriginalBytes},
     {"SynchronizeNotes", StoreTask::SynchronizeNotes, "no such table: entries",
      &StoreFailureBoxes::SynchronizeNotes},
 };
