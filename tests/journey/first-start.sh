@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# A new user's first start, from a home with no settings at all: the wizard,
+# working off-line, a note typed into the new notepad, and the note there
+# again at the next start.
+# Usage: first-start.sh BRINDLET LANG LOCALES [CATALOG]
+#   LANG     the user's LANG (LC_ALL and LANGUAGE unset)
+#   LOCALES  "missing" (only the C locales exist) or a locale to compile,
+#            such as pl_PL, so the C library has it whatever the machine has
+#   CATALOG  the program's .po file of the language expected on screen
+source "$(dirname "$0")/journey-lib.sh"
+J_BRINDLET=$1
+lang=$2
+locales=$3
+J_PO=${4:-}
+journey_begin "first-start-${lang%%.*}-locale-$locales"
+j_locales "$locales"
+
+home=$(j_home home)
+conf="$home/.config/Brindlet.conf"
+notepad="$home/Documents/$(j_tr notes.dry)"
+wizard_title=$(j_tr Wizard)
+typed_title="Shopping"
+typed_text="Milk and honey"
+if [ -n "$J_PO" ]; then
+  # Polish letters, typed through the keyboard like any others.
+  typed_title="Zakupy żółte"
+  typed_text="Zażółć gęślą jaźń"
+fi
+
+j_step "first start"
+j_start "$home" "$lang" first
+j_window "^$(j_re "$wizard_title")\$"
+wizard=$J_WIN
+j_shot wizard >/dev/null
+# The splash shows by default; it must not lie over the wizard.
+j_uncovered "$wizard"
+sleep 0.5
+j_uncovered "$wizard"
+j_focus "$wizard"
+
+# First page: the radio box sits just above the buttons.
+j_geometry "$wizard"
+j_click "$wizard" 28 $((J_H - 94))
+j_shot work-off-line >/dev/null
+j_click "$wizard" $((J_W - 148)) $((J_H - 28))
+sleep 0.5
+j_shot second-page >/dev/null
+
+# Second page: the file field comes first, filled with the documents folder.
+j_click "$wizard" 150 45
+j_key ctrl+a ctrl+c
+j_expect_eq "the file the wizard proposes" "$(j_clipboard)" "$notepad"
+j_click "$wizard" $((J_W - 148)) $((J_H - 28))
+j_gone "$wizard"
+
+j_window "^Brindlet.* - $(j_re "$notepad")\$"
+main=$J_WIN
+j_shot notepad-created >/dev/null
+[ -f "$notepad" ] || j_fail "the wizard's notepad $notepad was not created"
+j_focus "$main"
+
+j_step "a note added and typed"
+j_key ctrl+n
+j_window "^$(j_re "$(j_tr "New note")")\$"
+new_note=$J_WIN
+j_focus "$new_note"
+j_type "$typed_title"
+j_key Return
+j_gone "$new_note"
+j_focus "$main"
+j_type "$typed_text"
+j_shot typed >/dev/null
+j_key ctrl+q
+j_wait_exit "$J_PID"
+
+j_expect_eq "the notes in the notepad" \
+  "$(j_sql "$notepad" "SELECT subject || '|' || text FROM entries WHERE deleted = '0'")" \
+  "$typed_title|$typed_text"
+[ -f "$conf" ] || j_fail "no settings file $conf after the first start"
+grep -qx 'FirstRun=0' "$conf" || j_fail "the first run is not marked as done in $conf"
+if [ -n "$J_PO" ]; then
+  grep -qx 'Language=0' "$conf" || j_fail "Polish is not the stored language in $conf"
+fi
+
+j_step "second start"
+j_start "$home" "$lang" second
+j_window "^Brindlet.* - $(j_re "$notepad")\$"
+main=$J_WIN
+sleep 0.5
+xdotool search --onlyvisible --name "^$(j_re "$wizard_title")\$" >/dev/null 2>&1 &&
+  j_fail "the wizard came again at the second start"
+j_focus "$main"
+j_shot second-start >/dev/null
+j_expect_eq "the text shown at the second start" "$(j_editor_text "$main" 400 200)" "$typed_text"
+j_key ctrl+q
+j_wait_exit "$J_PID"
+j_expect_eq "the notes after the second start" \
+  "$(j_sql "$notepad" "SELECT subject || '|' || text FROM entries WHERE deleted = '0'")" \
+  "$typed_title|$typed_text"
+j_pass

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Two computers, one account on a local sync server: a note typed on the
+# first reaches the second, and a change made on the second comes back.
+# Usage: sync-round-trip.sh BRINDLET BRINDLET-SYNCD
+source "$(dirname "$0")/journey-lib.sh"
+J_BRINDLET=$1
+syncd=$2
+journey_begin sync-round-trip
+
+login=ewa
+password=Secret42
+server_db="$J_OUT/server.db"
+J_LOGS+=("$J_OUT/syncd.err")
+"$syncd" --db "$server_db" --add-account "$login:$password" 2>"$J_OUT/syncd.err" ||
+  j_fail "the sync server could not add the account"
+"$syncd" --db "$server_db" --port 0 >"$J_OUT/syncd.out" 2>>"$J_OUT/syncd.err" &
+J_PIDS+=("$!")
+j_until 20 "the sync server did not say where it listens" grep -q '^listening on ' "$J_OUT/syncd.out"
+address=$(sed -n 's/^listening on //p' "$J_OUT/syncd.out" | head -n 1)
+j_step "sync server at $address"
+
+# Each computer: a fresh home whose only setting is the server's address
+# (and no splash, which is not the point here).
+new_computer() {
+  local home
+  home=$(j_home "$1")
+  printf 'ServiceUrl=http://%s\nSplash=0\n' "$address" >"$home/.config/Brindlet.conf"
+  echo "$home"
+}
+
+# through_wizard: the first-run wizard with the account the user already has.
+through_wizard() {
+  j_window '^Wizard$'
+  local wizard=$J_WIN
+  j_focus "$wizard"
+  j_geometry "$wizard"
+  j_click "$wizard" 28 $((J_H - 116))
+  j_click "$wizard" $((J_W - 148)) $((J_H - 28))
+  sleep 0.5
+  # Second page: login, then password, below the file field.
+  j_click "$wizard" 150 150
+  j_type "$login"
+  j_click "$wizard" 150 180
+  j_type "$password"
+  j_shot "wizard-$1" >/dev/null
+  j_click "$wizard" $((J_W - 148)) $((J_H - 28))
+  j_gone "$wizard"
+}
+
+notes() { j_sql "$1" "SELECT subject || '|' || text FROM entries WHERE deleted = '0' ORDER BY subject"; }
+
+j_step "first computer: the wizard, a note typed, synchronised, closed"
+first=$(new_computer first)
+first_notepad="$first/Documents/notes.dry"
+j_start "$first" C.UTF-8 first
+through_wizard first
+j_window "^Brindlet.* - $(j_re "$first_notepad")\$"
+main=$J_WIN
+j_focus "$main"
+j_key ctrl+n
+j_window '^New note$'
+j_focus "$J_WIN"
+j_type "Holiday"
+j_key Return
+j_gone "$J_WIN"
+j_focus "$main"
+j_type "Book the ferry"
+j_key ctrl+s
+j_shot first-synchronised >/dev/null
+j_close_window "$main"
+j_wait_exit "$J_PID"
+j_expect_eq "the first computer's notes" "$(notes "$first_notepad")" "Holiday|Book the ferry"
+
+j_step "second computer: the same account brings the note"
+second=$(new_computer second)
+second_notepad="$second/Documents/notes.dry"
+j_start "$second" C.UTF-8 second
+through_wizard second
+j_window "^Brindlet.* - $(j_re "$second_notepad")\$"
+main=$J_WIN
+j_until "$J_WAIT" "the note typed on the first computer did not reach the second: $(notes "$second_notepad")" \
+  test "$(notes "$second_notepad")" = "Holiday|Book the ferry"
+j_focus "$main"
+j_shot second-synchronised >/dev/null
+j_expect_eq "the note shown on the second computer" "$(j_editor_text "$main" 400 200)" "Book the ferry"
+
+j_step "second computer: a line added, closed (synchronised at close)"
+j_key ctrl+End
+j_type " and the hotel"
+j_close_window "$main"
+j_wait_exit "$J_PID"
+j_expect_eq "the second computer's notes" "$(notes "$second_notepad")" "Holiday|Book the ferry and the hotel"
+
+j_step "first computer again: the change comes back"
+j_start "$first" C.UTF-8 first-again
+j_window "^Brindlet.* - $(j_re "$first_notepad")\$"
+main=$J_WIN
+j_focus "$main"
+j_key ctrl+s
+j_until "$J_WAIT" "the change made on the second computer did not come back: $(notes "$first_notepad")" \
+  test "$(notes "$first_notepad")" = "Holiday|Book the ferry and the hotel"
+j_expect_eq "the note shown on the first computer" "$(j_editor_text "$main" 400 200)" \
+  "Book the ferry and the hotel"
+j_key ctrl+q
+j_wait_exit "$J_PID"
+j_pass
