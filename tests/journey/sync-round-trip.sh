@@ -38,13 +38,14 @@ through_wizard() {
   j_click "$wizard" $((J_W - 148)) $((J_H - 28))
   sleep 0.5
   # Second page: login, then password, below the file field.
-  j_click "$wizard" 150 150
+  j_click "$wizard" 272 143
   j_type "$login"
-  j_click "$wizard" 150 180
+  j_click "$wizard" 272 180
   j_type "$password"
   j_shot "wizard-$1" >/dev/null
   j_click "$wizard" $((J_W - 148)) $((J_H - 28))
   j_gone "$wizard"
+  j_step "wizard finished"
 }
 
 notes() { j_sql "$1" "SELECT subject || '|' || text FROM entries WHERE deleted = '0' ORDER BY subject"; }
@@ -65,6 +66,10 @@ j_key Return
 j_gone "$J_WIN"
 j_focus "$main"
 j_type "Book the ferry"
+# Note times have whole seconds, and a run in the second of the last keystroke
+# counts the note as changed after it (a conflict copy at the next change
+# elsewhere): the user pauses before synchronising, as people do.
+sleep 1.2
 j_key ctrl+s
 j_shot first-synchronised >/dev/null
 j_close_window "$main"
@@ -82,6 +87,8 @@ j_until "$J_WAIT" "the note typed on the first computer did not reach the second
   test "$(notes "$second_notepad")" = "Holiday|Book the ferry"
 j_focus "$main"
 j_shot second-synchronised >/dev/null
+# The note is listed; the user picks it to read it.
+j_click "$main" 90 55
 j_expect_eq "the note shown on the second computer" "$(j_editor_text "$main" 400 200)" "Book the ferry"
 
 j_step "second computer: a line added, closed (synchronised at close)"
