@@ -43,13 +43,10 @@ j_geometry "$wizard"
 j_click "$wizard" 28 $((J_H - 94))
 j_shot work-off-line >/dev/null
 j_click "$wizard" $((J_W - 148)) $((J_H - 28))
-sleep 0.5
-j_shot second-page >/dev/null
 
 # Second page: the file field comes first, filled with the documents folder.
-j_click "$wizard" 150 45
-j_key ctrl+a ctrl+c
-j_expect_eq "the file the wizard proposes" "$(j_clipboard)" "$notepad"
+j_expect_text "the file the wizard proposes" "$wizard" 185 58 "$notepad"
+j_shot second-page >/dev/null
 j_click "$wizard" $((J_W - 148)) $((J_H - 28))
 j_gone "$wizard"
 
@@ -91,7 +88,7 @@ xdotool search --onlyvisible --name "^$(j_re "$wizard_title")\$" >/dev/null 2>&1
   j_fail "the wizard came again at the second start"
 j_focus "$main"
 j_shot second-start >/dev/null
-j_expect_eq "the text shown at the second start" "$(j_editor_text "$main" 400 200)" "$typed_text"
+j_expect_text "the text shown at the second start" "$main" 400 200 "$typed_text"
 j_key ctrl+q
 j_wait_exit "$J_PID"
 j_expect_eq "the notes after the second start" \

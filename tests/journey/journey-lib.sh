@@ -204,12 +204,26 @@ j_wait_exit() {
 # j_clipboard: what the program put on the clipboard (Ctrl+C).
 j_clipboard() { timeout 10 xclip -o -selection clipboard 2>/dev/null; }
 
-# j_editor_text ID X Y: the text the editor shows, read the way a user would
-# copy it: click into it, select all, copy.
-j_editor_text() {
+# j_copy_text ID X Y: the text of the field at a point of a window, read the
+# way a user would copy it: click into it, select all, copy. Sets J_TEXT.
+j_copy_text() {
+  # Whatever was copied before must not pass for this text.
+  printf '%s' '<nothing copied>' | timeout 5 xclip -i -selection clipboard 2>/dev/null
   j_click "$1" "$2" "$3"
   j_key ctrl+a ctrl+c
-  j_clipboard
+  J_TEXT=$(j_clipboard)
+}
+
+# j_expect_text WHAT ID X Y EXPECTED: the field at a point shows EXPECTED,
+# read again until it does (the program may still be drawing or loading).
+j_expect_text() {
+  local end=$((SECONDS + J_WAIT))
+  while :; do
+    j_copy_text "$2" "$3" "$4"
+    [ "$J_TEXT" = "$5" ] && return 0
+    [ $SECONDS -lt $end ] || j_fail "$1: expected '$5', found '$J_TEXT'"
+    sleep 0.5
+  done
 }
 
 # j_sql FILE QUERY: a query on a notepad, read-only, as a separate program.

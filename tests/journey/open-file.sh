@@ -35,16 +35,16 @@ j_focus "$main"
 j_shot opened >/dev/null
 
 # The first note is shown; the editor lies right of the notes tree.
-j_expect_eq "the text shown at start" "$(j_editor_text "$main" 400 200)" "Two kilos of apples"
+j_expect_text "the text shown at start" "$main" 400 200 "Two kilos of apples"
 # The tree lists the other note below it: select the first row, then the next.
 j_click "$main" 90 55
 j_key Down
 j_shot second-note >/dev/null
-j_expect_eq "the text shown for the second note" "$(j_editor_text "$main" 400 200)" "Rye bread from the corner"
+j_expect_text "the text shown for the second note" "$main" 400 200 "Rye bread from the corner"
 # A deleted note is not listed: the second note is the last one.
 j_click "$main" 90 55
 j_key End
-j_expect_eq "the text shown for the last note" "$(j_editor_text "$main" 400 200)" "Rye bread from the corner"
+j_expect_text "the text shown for the last note" "$main" 400 200 "Rye bread from the corner"
 
 j_focus "$main"
 j_key ctrl+q

@@ -36,8 +36,8 @@ through_wizard() {
   j_geometry "$wizard"
   j_click "$wizard" 28 $((J_H - 116))
   j_click "$wizard" $((J_W - 148)) $((J_H - 28))
-  sleep 0.5
-  # Second page: login, then password, below the file field.
+  # Second page: the proposed file, then login and password below it.
+  j_expect_text "the file the wizard proposes" "$wizard" 185 58 "$2"
   j_click "$wizard" 272 143
   j_type "$login"
   j_click "$wizard" 272 180
@@ -54,7 +54,7 @@ j_step "first computer: the wizard, a note typed, synchronised, closed"
 first=$(new_computer first)
 first_notepad="$first/Documents/notes.dry"
 j_start "$first" C.UTF-8 first
-through_wizard first
+through_wizard first "$first_notepad"
 j_window "^Brindlet.* - $(j_re "$first_notepad")\$"
 main=$J_WIN
 j_focus "$main"
@@ -80,7 +80,7 @@ j_step "second computer: the same account brings the note"
 second=$(new_computer second)
 second_notepad="$second/Documents/notes.dry"
 j_start "$second" C.UTF-8 second
-through_wizard second
+through_wizard second "$second_notepad"
 j_window "^Brindlet.* - $(j_re "$second_notepad")\$"
 main=$J_WIN
 j_until "$J_WAIT" "the note typed on the first computer did not reach the second: $(notes "$second_notepad")" \
@@ -89,7 +89,7 @@ j_focus "$main"
 j_shot second-synchronised >/dev/null
 # The note is listed; the user picks it to read it.
 j_click "$main" 90 55
-j_expect_eq "the note shown on the second computer" "$(j_editor_text "$main" 400 200)" "Book the ferry"
+j_expect_text "the note shown on the second computer" "$main" 400 200 "Book the ferry"
 
 j_step "second computer: a line added, closed (synchronised at close)"
 j_key ctrl+End
@@ -106,7 +106,7 @@ j_focus "$main"
 j_key ctrl+s
 j_until "$J_WAIT" "the change made on the second computer did not come back: $(notes "$first_notepad")" \
   test "$(notes "$first_notepad")" = "Holiday|Book the ferry and the hotel"
-j_expect_eq "the note shown on the first computer" "$(j_editor_text "$main" 400 200)" \
+j_expect_text "the note shown on the first computer" "$main" 400 200 \
   "Book the ferry and the hotel"
 j_key ctrl+q
 j_wait_exit "$J_PID"
