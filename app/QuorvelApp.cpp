@@ -4,10 +4,10 @@
 #include "app/ProductInfo.h"
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
+#include "app/StartLanguage.h"
 #include "app/WindowGeometry.h"
 #include "store/NotepadDb.h"
 #include "store/ReopenedNotepad.h"
-#include "ui/FontSearch.h"
 #include "ui/QuorvelFrame.h"
 
 #include <wx/filename.h>
@@ -29,9 +29,9 @@ QuorvelApp::~QuorvelApp() = default;
 bool QuorvelApp::Initialize(int& argc, wxChar** argv)
 {
     // Starting the toolkit is the longest step of a start: a large notepad
-    // is listed, and the fonts are found, meanwhile.
+    // is listed meanwhile. Nothing else may run beside it, since the toolkit
+    // changes the environment while it starts.
     StartReopening();
-    StartFontSearch();
     return wxApp::Initialize(argc, argv);
 }
 
@@ -42,7 +42,7 @@ void QuorvelApp::StartReopening()
     const wxString recent = settings.GetString(STRING_RECENT_DB);
     if (!settings.GetBool(BOOL_LOAD_RECENT_DB) || recent.empty() || !wxFileName(recent).IsAbsolute())
         return;
-    NotepadDb::SetTitleOrder(LanguageChooser::ExpectedTitleOrder(settings.GetInt(INT_LANGUAGE)));
+    NotepadDb::SetTitleOrder(LanguageChooser::ExpectedTitleOrder(StartLanguage(settings)));
     m_reopened = std::make_unique<ReopenedNotepad>(recent.utf8_string());
 }
 
@@ -53,7 +53,7 @@ bool QuorvelApp::OnInit()
 
     theConfig = new QuorvelConfig;
     ChangeToProgramFolder();
-    LanguageChooser().Apply(theConfig->GetInt(INT_LANGUAGE));
+    LanguageChooser().Apply(StartLanguage(*theConfig));
 
     NotepadDb::SetNotOpenReporter(
         [] { wxMessageBox(_("There is no opened notepad."), _("Error"), wxOK | wxCENTRE); });
@@ -62,6 +62,11 @@ bool QuorvelApp::OnInit()
         wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
         wxImage::AddHandler(new wxGIFHandler);
+
+    // A notepad named at the first start is the user's own: no wizard for one.
+    if (!g_startupFile.empty() && theConfig->GetBool(BOOL_FIRST_RUN)
+        && wxFileName::FileExists(wxString::FromUTF8(g_startupFile)))
+        theConfig->SetBool(BOOL_FIRST_RUN, false);
 
     const WindowGeometry geometry =
         MakeVisible(ParseWindowPosition(theConfig->GetString(STRING_WINDOW_POSITION)));

@@ -170,6 +170,12 @@ int QuorvelConfig::GetInt(IntSetting index)
     return Fetch(m_ints[index]);
 }
 
+bool QuorvelConfig::HasInt(IntSetting index)
+{
+    Reload(false);
+    return m_file->HasEntry(m_ints[index].key);
+}
+
 void QuorvelConfig::SetInt(IntSetting index, int value)
 {
     Store(m_ints[index], value);

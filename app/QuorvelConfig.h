@@ -61,6 +61,8 @@ public:
     bool GetBool(BoolSetting index);
     void SetBool(BoolSetting index, bool value);
     int GetInt(IntSetting index);
+    /// Whether the user's or the machine's file holds the value.
+    bool HasInt(IntSetting index);
     void SetInt(IntSetting index, int value);
     wxString GetString(StringSetting index);
     void SetString(StringSetting index, const wxString& value);

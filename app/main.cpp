@@ -2,6 +2,7 @@
 #include "app/QuorvelApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
@@ -26,7 +27,10 @@ int main(int argc, char** argv)
     if (!line.file.empty() && (stat(line.file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
     {
         std::fprintf(stderr, "%s: no such notepad file: %s\n", program.c_str(), line.file.c_str());
-        return 2;
+        // Started from a file manager or a menu, nobody reads the terminal:
+        // the window says it too.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            return 2;
     }
     QuorvelApp::SetStartupFile(line.file);
     // The toolkit sees the program name only: the arguments are ours.

@@ -35,5 +35,11 @@ void QuorvelAuthWizard::OnPageChanging(wxWizardEvent& event)
 {
     // The mode follows the radio box whenever a page is left forward or back.
     m_choose->SetMode(m_info->GetMode());
+    // Only Finish needs the page filled: Back is the way to change the mode.
+    if (event.GetDirection() && event.GetPage() == m_choose && !m_choose->CheckFilled())
+    {
+        event.Veto();
+        return;
+    }
     event.Skip();
 }

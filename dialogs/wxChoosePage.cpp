@@ -58,7 +58,7 @@ void wxChoosePage::SetMode(int mode)
     }
 }
 
-bool wxChoosePage::TransferDataFromWindow()
+bool wxChoosePage::CheckFilled()
 {
     if (m_mode != kOfflineMode)
     {

@@ -21,9 +21,9 @@ public:
     void SetMode(int mode);
     int GetMode() const { return m_mode; }
 
-    /// Refuses to leave the page without login and password (unless off-line)
-    /// or without a file, in that order.
-    bool TransferDataFromWindow() override;
+    /// Whether the page may be finished: login and password (unless off-line),
+    /// then a file, in that order; the first gap is said in a message box.
+    bool CheckFilled();
 
     /// The path as shown, and the panel's values.
     void GetValues(wxString& login, wxString& password, bool& remember, wxString& path) const;

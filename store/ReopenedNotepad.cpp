@@ -1,10 +1,28 @@
 #include "store/ReopenedNotepad.h"
 
+#include "store/TitleCollator.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
 #include <system_error>
 #include <utility>
 
+namespace {
+// The worker runs while the toolkit starts, and the toolkit sets environment
+// variables then: what reads the environment once (SQLite's temp folder, ICU's
+// data and default locale, the time zone) is done here first, on this thread.
+void ReadTheEnvironmentHere()
+{
+    sqlite3_initialize();
+    tzset();
+    const TitleCollator warm(NotepadDb::GetTitleOrder());
+}
+} // namespace
+
 ReopenedNotepad::ReopenedNotepad(std::string path) : m_path(std::move(path))
 {
+    ReadTheEnvironmentHere();
     auto work = [path = m_path] { return OpenAndList(path); };
     try
     {

@@ -50,21 +50,23 @@ void QuorvelFrame::BindNotepadCommands()
 
 void QuorvelFrame::SynchronizeQuietly()
 {
-    // Start-up never waits for the network: the run comes once the window
-    // is up.
+    // Start-up never waits for the network: a run asked for while the window
+    // is built (the first-run wizard included) comes once, when it is up.
     if (!m_constructed)
     {
-        if (!m_syncPending)
-        {
-            m_syncPending = true;
-            CallAfter([this] {
-                m_syncPending = false;
-                SynchronizeQuietly();
-            });
-        }
+        m_syncPending = true;
         return;
     }
     RunSynchronization(false);
+}
+
+void QuorvelFrame::FinishConstruction()
+{
+    m_constructed = true;
+    if (!m_syncPending)
+        return;
+    m_syncPending = false;
+    CallAfter([this] { RunSynchronization(false); });
 }
 
 wxString QuorvelFrame::NoteStatusText() const

@@ -71,7 +71,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     FinishReopening();
     RunFirstStart();
     SetStatusText(m_db.IsOpen() ? wxString::FromUTF8(m_db.GetSynch()) : wxString(), 2);
-    m_constructed = true;
+    FinishConstruction();
 }
 
 QuorvelFrame::~QuorvelFrame()
@@ -85,7 +85,8 @@ QuorvelFrame::~QuorvelFrame()
 
 void QuorvelFrame::ShowSplash()
 {
-    if (!theConfig->GetBool(BOOL_SPLASH))
+    // A new user meets the wizard, which a splash kept on top would cover.
+    if (!theConfig->GetBool(BOOL_SPLASH) || theConfig->GetBool(BOOL_FIRST_RUN))
         return;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
         wxImage::AddHandler(new wxXPMHandler);

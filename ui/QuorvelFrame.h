@@ -105,6 +105,8 @@ private:
     void BindNotepadCommands();
     /// The automatic (non-interactive) synchronisation of the open notepad.
     void SynchronizeQuietly();
+    /// Marks the window built and runs the synchronisation asked for meanwhile.
+    void FinishConstruction();
     /// "private" or "public", ", created " and the creation time.
     wxString NoteStatusText() const;
     /// An error box without parent: the notepad's last error under caption.
@@ -198,6 +200,7 @@ private:
     bool m_constructed = false;
     // The status fields' widths last set, so resizing sets them only on a change.
     std::vector<int> m_statusWidths;
+    /// A quiet run was asked for before the window was built.
     bool m_syncPending = false;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;

@@ -1,4 +1,5 @@
 #include "app/QuorvelConfig.h"
+#include "app/StartLanguage.h"
 
 #include "tests/support/IsolatedEnvironment.h"
 #include "tests/support/TempDir.h"
@@ -113,4 +114,46 @@ TEST(QuorvelConfig, TwoRunningCopiesKeepEachOthersKeys)
     const std::string text = ReadFileBytes(UserFile());
     for (const char* line : {"Splash=0", "LastId=n42", "WindowPosition=1 2 300 400", "Language=0"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " lost:\n" << text;
+}
+
+TEST(StartLanguage, TheDesktopLocaleDecidesOnlyWhileNoLanguageIsStored)
+{
+    struct Case
+    {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, kEnglishLanguage},
+        {nullptr, nullptr, "pl_PL.UTF-8", kPolishLanguage},
+        {nullptr, nullptr, "pl", kPolishLanguage},
+        {nullptr, "pl_PL.UTF-8", "en_US.UTF-8", kPolishLanguage},
+        {"pl_PL", "en_GB.UTF-8", "en_US.UTF-8", kPolishLanguage},
+        {"C.UTF-8", "pl_PL.UTF-8", "pl_PL.UTF-8", kEnglishLanguage},
+        {"", "", "pl_PL.UTF-8", kPolishLanguage}, // empty means unset
+        {nullptr, nullptr, "de_DE.UTF-8", kEnglishLanguage},
+        {nullptr, nullptr, "fr_PL.UTF-8", kEnglishLanguage}, // French as spoken in Poland
+        {nullptr, nullptr, "C", kEnglishLanguage},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopLanguage(c.lcAll, c.lcMessages, c.lang), c.expected)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
+
+    TempDir dir;
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "pl_PL.UTF-8", 1);
+    QuorvelConfig config(dir.File("user.conf"), dir.File("global.conf"));
+    EXPECT_EQ(StartLanguage(config), kPolishLanguage);
+    // Once chosen, the stored language holds whatever the desktop says.
+    config.SetInt(INT_LANGUAGE, kEnglishLanguage);
+    QuorvelConfig later(dir.File("user.conf"), dir.File("global.conf"));
+    EXPECT_EQ(StartLanguage(later), kEnglishLanguage);
+    // A machine-wide language counts as stored too.
+    WriteFileBytes(dir.File("global2.conf"), "Language=1\n");
+    QuorvelConfig machine(dir.File("user2.conf"), dir.File("global2.conf"));
+    EXPECT_EQ(StartLanguage(machine), kEnglishLanguage);
 }

@@ -293,15 +293,20 @@ TEST(AuthWizard, BackFromOfflineToAnAccountModeEnablesEmptyFields)
     EXPECT_FALSE(result.finished);
 }
 
-TEST(AuthWizard, BackWithAnEmptyLoginStaysOnThePage)
+TEST(AuthWizard, BackWithAnEmptyLoginGoesBackWithoutAMessage)
 {
+    // An empty login must not trap the user: Back is how the mode is changed.
+    // The safety net fails the test if any message box comes.
     const WizardResult result = RunWizard([](QuorvelAuthWizard* w) {
         ClickWizardButton(w, wxID_FORWARD);
-        wxTEST_DIALOG(ClickWizardButton(w, wxID_BACKWARD),
-                      ExpectMessage("Please, fill login and password.", "Error"));
-        EXPECT_EQ(w->GetCurrentPage(), w->GetChoosePage());
+        ClickWizardButton(w, wxID_BACKWARD);
+        EXPECT_EQ(w->GetCurrentPage(), w->GetInfoPage());
+        w->GetInfoPage()->GetModeBox()->SetSelection(2);
+        ClickWizardButton(w, wxID_FORWARD);
+        ClickWizardButton(w, wxID_FORWARD);
     });
-    EXPECT_FALSE(result.finished);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.login, "");
 }
 
 // --- Preferences -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "dialogs/QuorvelAboutDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
 #include "tests/support/StoreTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TreeDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -83,6 +84,31 @@ public:
 
 private:
     std::vector<std::tuple<std::string, std::string, bool>> m_saved;
+};
+
+/// Sets one environment variable for a scope and puts the old value back.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_present = old != nullptr;
+        m_old = old ? old : "";
+        setenv(name, value, 1);
+    }
+    ~ScopedVariable()
+    {
+        if (m_present)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_present = false;
 };
 
 /// Answers the language chooser with a row (or Cancel when row is -1).
@@ -183,8 +209,11 @@ bool HasLabel(wxWindow* window, const wxString& label)
 
 TEST_F(LanguageTest, PolishAtStartTranslatesMenusAndMessagesWithoutASystemLocale)
 {
-    ASSERT_FALSE(wxLocale::IsAvailable(wxLANGUAGE_POLISH))
-        << "this machine has a Polish locale; the test would not show that none is needed";
+    // The C library looks for locales only in an empty folder: none is there,
+    // whatever this machine has generated.
+    TempDir noLocales;
+    ScopedVariable locales("LOCPATH", noLocales.Path().c_str());
+    ASSERT_FALSE(wxLocale::IsAvailable(wxLANGUAGE_POLISH)) << "LOCPATH was not honoured";
     SeedLanguage(kPolish);
     QuorvelFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
@@ -204,6 +233,33 @@ TEST_F(LanguageTest, PolishAtStartTranslatesMenusAndMessagesWithoutASystemLocale
                       EXPECT_TRUE(ok && ok->GetLabel() == "OK");
                       return static_cast<int>(wxID_OK);
                   }));
+}
+
+TEST_F(LanguageTest, AFirstStartSpeaksTheDesktopsLanguageAndKeepsIt)
+{
+    // Nothing seeded: no language was ever chosen.
+    for (const char* lang : {"pl_PL.UTF-8", "de_DE.UTF-8"})
+    {
+        SystemLanguage desktop(lang);
+        const bool polish = std::string(lang).rfind("pl", 0) == 0;
+        QuorvelFrame* frame = Start();
+        ASSERT_NE(frame, nullptr);
+        if (polish)
+            ExpectPolishMenus(frame);
+        else
+            ExpectEnglishMenus(frame);
+        EXPECT_EQ(StoredLanguage(), polish ? kPolish : kEnglish) << lang;
+        Stop();
+        // From then on the stored choice decides, not the desktop.
+        SystemLanguage other(polish ? "en_US.UTF-8" : "pl_PL.UTF-8");
+        frame = Start();
+        if (polish)
+            ExpectPolishMenus(frame);
+        else
+            ExpectEnglishMenus(frame);
+        Stop();
+        Seed([](QuorvelConfig& config) { config.ChangeKeys([](wxConfigBase& file) { file.DeleteEntry("Language"); }); });
+    }
 }
 
 TEST_F(LanguageTest, EnglishAtStartShowsTheTextsAsWritten)

@@ -47,5 +47,10 @@ void InstallIsolatedEnvironment()
     // Also before the first test starts, for anything set up at program start.
     static TempDir startHome;
     PointEnvironmentAt(startHome.Path());
+    // The desktop's language is the machine's: tests speak English unless
+    // they name another language themselves.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        unsetenv(name);
+    setenv("LANG", "C.UTF-8", 1);
     testing::UnitTest::GetInstance()->listeners().Append(new IsolatedEnvironment);
 }

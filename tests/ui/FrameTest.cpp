@@ -203,8 +203,12 @@ TEST_F(FrameTest, FirstStartClearsTheFirstRunMark)
 {
     Seed([](QuorvelConfig& c) { c.SetBool(BOOL_FIRST_RUN, true); });
     // The first start shows the wizard; cancelling it still clears the mark.
-    wxTEST_DIALOG(Start(),
-                  ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) { return int(wxID_CANCEL); }));
+    // A real wizard runs the event loop: nothing posted may keep it busy
+    // (this never returned while a run waited for the window to be built).
+    wxTEST_DIALOG(Start(), ExpectDialog<QuorvelAuthWizard>([](QuorvelAuthWizard*) {
+                      wxTheApp->ProcessPendingEvents();
+                      return int(wxID_CANCEL);
+                  }));
     EXPECT_FALSE(theConfig->GetBool(BOOL_FIRST_RUN));
     Stop();
     QuorvelConfig config;
@@ -226,7 +230,7 @@ TEST_F(FrameTest, AStartWithoutAnySettingsIsAFirstStartInEnglishThatReopensTheNo
     bool splash = false;
     for (wxWindow* window : wxTopLevelWindows)
         splash |= dynamic_cast<wxSplashScreen*>(window) != nullptr && window->IsShown();
-    EXPECT_TRUE(splash) << "the splash screen shows";
+    EXPECT_FALSE(splash) << "the splash screen would cover the wizard";
     EXPECT_EQ(MenuTitles(), (std::vector<wxString>{"Notepad", "Help"}));
 
     wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)));
