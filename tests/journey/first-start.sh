@@ -31,7 +31,7 @@ j_step "first start"
 j_start "$home" "$lang" first
 j_window "^$(j_re "$wizard_title")\$"
 wizard=$J_WIN
-j_shot wizard >/dev/null
+j_shot wizard
 # The splash shows by default; it must not lie over the wizard.
 j_uncovered "$wizard"
 sleep 0.5
@@ -41,18 +41,29 @@ j_focus "$wizard"
 # First page: the radio box sits just above the buttons.
 j_geometry "$wizard"
 j_click "$wizard" 28 $((J_H - 94))
-j_shot work-off-line >/dev/null
+j_shot work-off-line
 j_click "$wizard" $((J_W - 148)) $((J_H - 28))
 
-# Second page: the file field comes first, filled with the documents folder.
-j_expect_text "the file the wizard proposes" "$wizard" 185 58 "$notepad"
-j_shot second-page >/dev/null
+# Second page: the file field comes first, filled with the documents folder
+# as soon as the page shows.
+end=$((SECONDS + 10))
+while j_copy_text "$wizard" 185 58; [ "$J_TEXT" != "$notepad" ] && [ $SECONDS -lt $end ]; do
+  sleep 0.5
+done
+j_shot second-page
+if [ "$J_TEXT" != "$notepad" ]; then
+  j_problem "the wizard's file field shows '$J_TEXT' instead of '$notepad' when its page comes"
+  # What it holds shows once the focus leaves it (Tab to the next control).
+  j_click "$wizard" 185 58
+  j_key Tab
+  j_expect_text "the file the wizard proposes, once the focus left it" "$wizard" 185 58 "$notepad"
+fi
 j_click "$wizard" $((J_W - 148)) $((J_H - 28))
 j_gone "$wizard"
 
 j_window "^Brindlet.* - $(j_re "$notepad")\$"
 main=$J_WIN
-j_shot notepad-created >/dev/null
+j_shot notepad-created
 [ -f "$notepad" ] || j_fail "the wizard's notepad $notepad was not created"
 j_focus "$main"
 
@@ -66,7 +77,7 @@ j_key Return
 j_gone "$new_note"
 j_focus "$main"
 j_type "$typed_text"
-j_shot typed >/dev/null
+j_shot typed
 j_key ctrl+q
 j_wait_exit "$J_PID"
 
@@ -84,10 +95,10 @@ j_start "$home" "$lang" second
 j_window "^Brindlet.* - $(j_re "$notepad")\$"
 main=$J_WIN
 sleep 0.5
-xdotool search --onlyvisible --name "^$(j_re "$wizard_title")\$" >/dev/null 2>&1 &&
+timeout 20 xdotool search --onlyvisible --name "^$(j_re "$wizard_title")\$" >/dev/null 2>&1 &&
   j_fail "the wizard came again at the second start"
 j_focus "$main"
-j_shot second-start >/dev/null
+j_shot second-start
 j_expect_text "the text shown at the second start" "$main" 400 200 "$typed_text"
 j_key ctrl+q
 j_wait_exit "$J_PID"

@@ -14,33 +14,34 @@ J_LOCPATH=""
 # Waits are long enough for the sanitizer build; they cost nothing when the
 # awaited thing comes.
 J_WAIT=${JOURNEY_WAIT:-40}
+# The whole journey, below the test's TIMEOUT so that a hang still reports.
+J_DEADLINE=${JOURNEY_DEADLINE:-200}
 
 j_elapsed() { awk -v a="$J_BEGAN" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }'; }
 j_step() { echo "[$(j_elapsed)s] $*"; }
 
-# Saves the whole screen into the journey's folder; prints the file's path.
+# j_shot NAME: saves the whole screen into the journey's folder; sets J_SHOT
+# to the file's path.
 j_shot() {
   J_SHOTS=$((J_SHOTS + 1))
-  local file
-  file="$J_OUT/$(printf '%02d' "$J_SHOTS")-$1.png"
-  timeout 10 import -display "$DISPLAY" -window root "$file" 2>/dev/null && echo "$file"
+  J_SHOT="$J_OUT/$(printf '%02d' "$J_SHOTS")-$1.png"
+  timeout 10 import -display "$DISPLAY" -window root "$J_SHOT" 2>/dev/null || J_SHOT="(none taken)"
 }
 
 j_fail() {
   echo "JOURNEY FAILED ($J_NAME, after $(j_elapsed)s): $*" >&2
-  local shot
-  shot=$(j_shot failure)
+  j_shot failure
   echo "Visible windows:" >&2
   local w
   for w in $(timeout 5 xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)'" >&2
+    echo "  $w '$(timeout 20 xdotool getwindowname "$w" 2>/dev/null)'" >&2
   done
   local log
   for log in "${J_LOGS[@]}"; do
     echo "--- standard error of $(basename "$log" .err):" >&2
     tail -n 60 "$log" >&2
   done
-  echo "Screenshots (the last one at the failure: ${shot:-none taken}) are in $J_OUT" >&2
+  echo "Screenshots (the last one at the failure: $J_SHOT) and the trace of every step (trace.log) are in $J_OUT" >&2
   exit 1
 }
 
@@ -49,10 +50,14 @@ j_cleanup() {
   for pid in "${J_PIDS[@]}"; do
     kill -KILL "$pid" 2>/dev/null
   done
-  if [ -n "$J_XVFB_PID" ]; then
-    kill "$J_XVFB_PID" 2>/dev/null
-    wait "$J_XVFB_PID" 2>/dev/null
-  fi
+  [ -n "$J_XVFB_PID" ] && kill -KILL "$J_XVFB_PID" 2>/dev/null
+}
+
+# j_own PID: a process of this journey's, ended when the journey ends however
+# it ends (also when the test runner kills the script).
+j_own() {
+  J_PIDS+=("$1")
+  echo "$1" >>"$J_OUT/pids"
 }
 
 # journey_begin NAME: a clean folder for what the journey leaves behind (in the
@@ -63,12 +68,19 @@ journey_begin() {
   J_OUT="$PWD/$J_NAME"
   rm -rf "$J_OUT"
   mkdir -p "$J_OUT"
+  : >"$J_OUT/pids"
   trap j_cleanup EXIT
+  # Every command is traced into a file, so a journey that hangs tells where.
+  exec {J_TRACE_FD}>"$J_OUT/trace.log"
+  BASH_XTRACEFD=$J_TRACE_FD
+  PS4='+ ${SECONDS}s '
+  set -x
   local fdfile="$J_OUT/display-number"
   # -displayfd picks a free display number itself: no race with other servers.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" \
     >"$J_OUT/xvfb.log" 2>&1 &
   J_XVFB_PID=$!
+  echo "$J_XVFB_PID" >>"$J_OUT/pids"
   local i
   for i in $(seq 100); do
     [ -s "$fdfile" ] && break
@@ -77,6 +89,21 @@ journey_begin() {
   [ -s "$fdfile" ] || { cat "$J_OUT/xvfb.log" >&2; echo "JOURNEY FAILED ($J_NAME): no X server" >&2; exit 1; }
   export DISPLAY=":$(head -n 1 "$fdfile")"
   unset XAUTHORITY
+  # A journey past its deadline is photographed and its X server ended, which
+  # ends whatever waits on it; a script killed from outside takes its
+  # processes along.
+  local script=$$
+  (
+    set +x
+    end=$((SECONDS + J_DEADLINE))
+    while kill -0 "$script" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.5; done
+    if kill -0 "$script" 2>/dev/null; then
+      echo "JOURNEY FAILED ($J_NAME): still running after ${J_DEADLINE}s; see $J_OUT/trace.log" \
+        "and $J_OUT/deadline.png" >&2
+      timeout 10 import -window root "$J_OUT/deadline.png" >/dev/null 2>&1
+    fi
+    xargs -r kill -KILL <"$J_OUT/pids" 2>/dev/null
+  ) </dev/null >/dev/null 2>&1 &
   j_step "$J_NAME on display $DISPLAY, output in $J_OUT"
 }
 
@@ -104,7 +131,7 @@ j_start() {
     ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
     "$J_BRINDLET" "$@" 2>"$log" >"$J_OUT/$name.out" &
   J_PID=$!
-  J_PIDS+=("$J_PID")
+  j_own "$J_PID"
   j_step "started $name (pid $J_PID): brindlet $* with LANG=$lang"
 }
 
@@ -117,13 +144,13 @@ j_window() {
   [ -n "$J_WIN" ] || j_fail "no visible window titled /$1/ within ${2:-$J_WAIT}s"
 }
 
-j_title() { xdotool getwindowname "$1" 2>/dev/null; }
+j_title() { timeout 20 xdotool getwindowname "$1" 2>/dev/null; }
 
 # j_gone ID [SECONDS]: waits until a window is no longer mapped.
 j_gone() {
   local end=$((SECONDS + ${2:-$J_WAIT}))
-  while xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"; do
-    [ $SECONDS -lt $end ] || j_fail "window $1 '$(xdotool getwindowname "$1" 2>/dev/null)' still shown"
+  while timeout 20 xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"; do
+    [ $SECONDS -lt $end ] || j_fail "window $1 '$(timeout 20 xdotool getwindowname "$1" 2>/dev/null)' still shown"
     sleep 0.1
   done
 }
@@ -134,19 +161,19 @@ j_focus() {
   sleep 0.2
 }
 
-j_key() { xdotool key --delay 60 "$@"; sleep 0.3; }
+j_key() { timeout 20 xdotool key --delay 60 "$@"; sleep 0.3; }
 
 # j_type TEXT: types into the focused window from a file, which carries
 # non-ASCII letters reliably.
 j_type() {
   printf '%s' "$1" >"$J_OUT/typed.txt"
-  xdotool type --delay 30 --file "$J_OUT/typed.txt"
+  timeout 20 xdotool type --delay 30 --file "$J_OUT/typed.txt"
   sleep 0.3
 }
 
 # j_click ID X Y: a click at a point of a window.
 j_click() {
-  xdotool mousemove --window "$1" "$2" "$3" click 1
+  timeout 20 xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep 0.3
 }
 
@@ -208,7 +235,7 @@ j_clipboard() { timeout 10 xclip -o -selection clipboard 2>/dev/null; }
 # way a user would copy it: click into it, select all, copy. Sets J_TEXT.
 j_copy_text() {
   # Whatever was copied before must not pass for this text.
-  printf '%s' '<nothing copied>' | timeout 5 xclip -i -selection clipboard 2>/dev/null
+  printf '%s' '<nothing copied>' | timeout 5 xclip -i -selection clipboard >/dev/null 2>&1
   j_click "$1" "$2" "$3"
   j_key ctrl+a ctrl+c
   J_TEXT=$(j_clipboard)
@@ -245,12 +272,28 @@ j_until() {
   done
 }
 
-j_pass() { j_step "$J_NAME passed"; exit 0; }
+# j_problem TEXT: a fault the journey can go on past; it still fails at the end.
+J_PROBLEMS=()
+j_problem() {
+  j_shot problem
+  echo "PROBLEM ($J_NAME, after $(j_elapsed)s): $* (screenshot $J_SHOT)" >&2
+  J_PROBLEMS+=("$* (screenshot $J_SHOT)")
+}
+
+j_pass() {
+  if [ ${#J_PROBLEMS[@]} -gt 0 ]; then
+    local p
+    for p in "${J_PROBLEMS[@]}"; do echo "  - $p" >&2; done
+    j_fail "${#J_PROBLEMS[@]} problem(s) on the way, listed above"
+  fi
+  j_step "$J_NAME passed"
+  exit 0
+}
 
 # j_geometry ID: sets J_X J_Y J_W J_H (on the screen) of a window.
 j_geometry() {
   local info
-  info=$(xwininfo -int -id "$1" 2>/dev/null) || j_fail "window $1 is gone"
+  info=$(timeout 20 xwininfo -int -id "$1" 2>/dev/null) || j_fail "window $1 is gone"
   J_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
   J_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
   J_W=$(awk '/Width:/ {print $2}' <<<"$info")
@@ -262,13 +305,13 @@ j_geometry() {
 j_uncovered() {
   j_geometry "$1"
   local tx=$J_X ty=$J_Y tw=$J_W th=$J_H above="" w
-  for w in $(xwininfo -root -children -int 2>/dev/null | awk '$1 ~ /^[0-9]+$/ && $2 ~ /^["(]/ {print $1}'); do
+  for w in $(timeout 20 xwininfo -root -children -int 2>/dev/null | awk '$1 ~ /^[0-9]+$/ && $2 ~ /^["(]/ {print $1}'); do
     if [ "$w" = "$1" ]; then
       above=1
       continue
     fi
     [ -n "$above" ] || continue
-    xwininfo -int -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    timeout 20 xwininfo -int -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
     j_geometry "$w"
     if [ $J_X -lt $((tx + tw)) ] && [ $((J_X + J_W)) -gt $tx ] && [ $J_Y -lt $((ty + th)) ] && [ $((J_Y + J_H)) -gt $ty ]; then
       j_fail "window $w '$(j_title "$w")' (${J_W}x${J_H}+$J_X+$J_Y) covers window $1 '$(j_title "$1")'"

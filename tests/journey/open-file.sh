@@ -32,14 +32,14 @@ j_window '^Brindlet - '
 main=$J_WIN
 j_expect_eq "the window's title" "$(j_title "$main")" "Brindlet - $notepad"
 j_focus "$main"
-j_shot opened >/dev/null
+j_shot opened
 
 # The first note is shown; the editor lies right of the notes tree.
 j_expect_text "the text shown at start" "$main" 400 200 "Two kilos of apples"
 # The tree lists the other note below it: select the first row, then the next.
 j_click "$main" 90 55
 j_key Down
-j_shot second-note >/dev/null
+j_shot second-note
 j_expect_text "the text shown for the second note" "$main" 400 200 "Rye bread from the corner"
 # A deleted note is not listed: the second note is the last one.
 j_click "$main" 90 55
@@ -60,8 +60,8 @@ missing_pid=$J_PID
 box=""
 end=$((SECONDS + J_WAIT))
 while [ -z "$box" ] && [ $SECONDS -lt $end ]; do
-  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG'; then
+  for w in $(timeout 20 xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    if timeout 20 xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG'; then
       box=$w
     fi
   done
@@ -69,7 +69,7 @@ while [ -z "$box" ] && [ $SECONDS -lt $end ]; do
   [ -n "$box" ] || sleep 0.2
 done
 [ -n "$box" ] || j_fail "no message box about the missing notepad (program $(j_alive "$missing_pid" && echo running || echo ended))"
-j_shot missing-box >/dev/null
+j_shot missing-box
 j_step "message box '$(j_title "$box")'"
 [ -e "$missing" ] && j_fail "the missing notepad was created while the box was shown"
 
@@ -80,7 +80,9 @@ j_key Return
 j_gone "$box"
 sleep 1
 if j_alive "$missing_pid"; then
-  j_window '^Brindlet$'
+  # The notepad of the last session may be open, never the missing one.
+  j_window '^Brindlet( - .*)?$'
+  [[ "$(j_title "$J_WIN")" == *missing.dry* ]] && j_fail "the missing notepad is open: $(j_title "$J_WIN")"
   j_focus "$J_WIN"
   j_key ctrl+q
 fi

@@ -14,7 +14,7 @@ J_LOGS+=("$J_OUT/syncd.err")
 "$syncd" --db "$server_db" --add-account "$login:$password" 2>"$J_OUT/syncd.err" ||
   j_fail "the sync server could not add the account"
 "$syncd" --db "$server_db" --port 0 >"$J_OUT/syncd.out" 2>>"$J_OUT/syncd.err" &
-J_PIDS+=("$!")
+j_own "$!"
 j_until 20 "the sync server did not say where it listens" grep -q '^listening on ' "$J_OUT/syncd.out"
 address=$(sed -n 's/^listening on //p' "$J_OUT/syncd.out" | head -n 1)
 j_step "sync server at $address"
@@ -36,13 +36,18 @@ through_wizard() {
   j_geometry "$wizard"
   j_click "$wizard" 28 $((J_H - 116))
   j_click "$wizard" $((J_W - 148)) $((J_H - 28))
-  # Second page: the proposed file, then login and password below it.
-  j_expect_text "the file the wizard proposes" "$wizard" 185 58 "$2"
+  # Second page: the proposed file (read once the focus left it: the
+  # first-start journey checks what it shows at once), then login and password.
+  local end=$((SECONDS + J_WAIT))
+  while j_click "$wizard" 185 58; j_key Tab; j_copy_text "$wizard" 185 58; [ "$J_TEXT" != "$2" ]; do
+    [ $SECONDS -lt $end ] || j_fail "the file the wizard proposes: expected '$2', found '$J_TEXT'"
+    sleep 0.5
+  done
   j_click "$wizard" 272 143
   j_type "$login"
   j_click "$wizard" 272 180
   j_type "$password"
-  j_shot "wizard-$1" >/dev/null
+  j_shot "wizard-$1"
   j_click "$wizard" $((J_W - 148)) $((J_H - 28))
   j_gone "$wizard"
   j_step "wizard finished"
@@ -71,7 +76,7 @@ j_type "Book the ferry"
 # elsewhere): the user pauses before synchronising, as people do.
 sleep 1.2
 j_key ctrl+s
-j_shot first-synchronised >/dev/null
+j_shot first-synchronised
 j_close_window "$main"
 j_wait_exit "$J_PID"
 j_expect_eq "the first computer's notes" "$(notes "$first_notepad")" "Holiday|Book the ferry"
@@ -86,7 +91,7 @@ main=$J_WIN
 j_until "$J_WAIT" "the note typed on the first computer did not reach the second: $(notes "$second_notepad")" \
   test "$(notes "$second_notepad")" = "Holiday|Book the ferry"
 j_focus "$main"
-j_shot second-synchronised >/dev/null
+j_shot second-synchronised
 # The note is listed; the user picks it to read it.
 j_click "$main" 90 55
 j_expect_text "the note shown on the second computer" "$main" 400 200 "Book the ferry"
