@@ -7,8 +7,9 @@ J_BRINDLET=$1
 journey_begin open-file
 
 home=$(j_home home)
-# The wizard and the splash are not the point here.
-printf 'FirstRun=0\nSplash=0\nServiceUrl=http://127.0.0.1:9\n' >"$home/.config/Brindlet.conf"
+# A first start (no settings but these): a notepad named on the command line
+# needs no wizard. The splash is not the point here.
+printf 'Splash=0\nServiceUrl=http://127.0.0.1:9\n' >"$home/.config/Brindlet.conf"
 
 # A notepad another copy of the program wrote, in a folder with a space.
 mkdir -p "$home/Documents/Shared notes"
@@ -31,6 +32,8 @@ j_start "$home" C.UTF-8 given "$notepad"
 j_window '^Brindlet - '
 main=$J_WIN
 j_expect_eq "the window's title" "$(j_title "$main")" "Brindlet - $notepad"
+timeout 20 xdotool search --onlyvisible --name '^Wizard$' >/dev/null 2>&1 &&
+  j_fail "the wizard came although a notepad was named"
 j_focus "$main"
 j_shot opened
 
