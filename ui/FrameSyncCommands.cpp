@@ -55,6 +55,11 @@ bool QuorvelFrame::RunSynchronization(bool interactive)
     if (m_synchronizer->LastReport().reachedEnd && m_db.IsOpen() && !IsBeingDeleted())
         SetStatusText(wxString::FromUTF8(m_db.GetSynch()), 2);
     ShowSyncChanges();
+    if (m_closeWanted && !IsBeingDeleted())
+    {
+        m_closeWanted = false;
+        CallAfter([this] { Close(); });
+    }
     return ok;
 }
 

@@ -24,6 +24,8 @@ public:
 
     /// Set before each run.
     void SetInteractive(bool interactive) { m_interactive = interactive; }
+    /// Stops the run under way at its next step, as its Cancel button does.
+    void RequestCancel() { m_cancelled = true; }
 
     bool AskYesNo(const wxString& text, const wxString& caption) override;
     void ShowMessage(const wxString& text, const wxString& caption) override;

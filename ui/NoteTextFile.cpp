@@ -2,6 +2,10 @@
 
 #include <wx/strconv.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -50,11 +54,22 @@ NoteTextFile::Result NoteTextFile::Read(const wxString& path, wxString& text)
 
 bool NoteTextFile::Write(const wxString& path, const wxString& text)
 {
-    std::ofstream out(static_cast<const char*>(path.fn_str()), std::ios::binary | std::ios::trunc);
-    if (!out)
+    // A new file is the owner's alone, as the notepad is; one written over
+    // keeps the mode it had.
+    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
     const std::string bytes = text.utf8_string();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+    std::size_t written = 0;
+    while (written < bytes.size())
+    {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    return written == bytes.size() && closed;
 }

@@ -12,6 +12,7 @@
 #include "ui/TextViewPlatform.h"
 
 #include <wx/accel.h>
+#include <wx/dialog.h>
 #include <wx/html/htmprint.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -325,6 +326,23 @@ void QuorvelFrame::OnClose(wxCloseEvent& event)
         return;
     }
     Destroy();
+}
+
+void QuorvelFrame::CloseFromOutside()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    }
+    if (m_synchronizer && m_synchronizer->IsRunning())
+    {
+        m_closeWanted = true;
+        m_syncUi->RequestCancel();
+        return;
+    }
+    Close();
 }
 
 void QuorvelFrame::OnExit(wxCommandEvent&)

@@ -35,6 +35,11 @@ public:
                  std::unique_ptr<ReopenedNotepad> reopened = nullptr);
     ~QuorvelFrame() override;
 
+    /// Closes as the close box does when nobody may be there to answer (a
+    /// signal, the end of the session): open dialogs are cancelled, and a
+    /// run under way is cancelled and the window closes once it has ended.
+    void CloseFromOutside();
+
     /// Builds all menus anew and installs the five-menu bar.
     void CreateMenus();
     /// Menu bar for an open notepad: five menus, tool bar enabled.
@@ -202,6 +207,8 @@ private:
     std::vector<int> m_statusWidths;
     /// A quiet run was asked for before the window was built.
     bool m_syncPending = false;
+    /// CloseFromOutside waits for the run under way to end.
+    bool m_closeWanted = false;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;

@@ -21,10 +21,12 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -95,6 +97,30 @@ TEST_F(NoteSafetyTest, NewNotepadOpeningTheSameFileLeavesNoNoteCurrentToBeWiped)
     Stop();
     EXPECT_EQ(ReadNote(path, "id-a").text, "alpha");
     EXPECT_EQ(ReadNote(path, "id-b").text, "beta");
+}
+
+TEST_F(NoteSafetyTest, ATerminationSignalClosesTheWindowAsTheCloseBoxDoesAndKeepsTheText)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        const std::string path = MakeNotepadFile(m_dir, kNotes);
+        StartWith(path, "id-a");
+        TypeIntoEditor(" typed just before the log-out");
+        const wxWeakRef<QuorvelFrame> frame(m_frame);
+        std::raise(signal);
+        // The signal reaches the main loop through GLib's own thread.
+        for (int i = 0; i < 100 && frame && !frame->IsBeingDeleted(); ++i)
+        {
+            wxMilliSleep(20);
+            YieldForEvents(1);
+        }
+        ASSERT_TRUE(!frame || frame->IsBeingDeleted()) << "signal " << signal << " left the window open";
+        m_frame = nullptr;
+        Stop();
+        EXPECT_EQ(ReadNote(path, "id-a").text, "alpha typed just before the log-out") << signal;
+        EXPECT_EQ(QuorvelConfig().GetString(STRING_LAST_ID), "id-a");
+        wxRemoveFile(wxString::FromUTF8(path));
+    }
 }
 
 TEST_F(NoteSafetyTest, DeletedNoteLeavesAnEditorThatTakesNoTyping)

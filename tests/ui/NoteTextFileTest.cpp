@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 const char* const kPolishUtf8 = "Zażółć gęślą jaźń\nŻÓŁW ĄĘŚĆŃŹ";
 }
@@ -49,6 +51,24 @@ TEST(NoteTextFile, WritesUtf8BytesExactlyAndReadsThemBack)
     wxString back;
     EXPECT_EQ(NoteTextFile::Read(path, back), NoteTextFile::Result::Ok);
     EXPECT_EQ(back, text);
+}
+
+TEST(NoteTextFile, ANewExportIsTheOwnersAloneAndOneWrittenOverKeepsItsMode)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string fresh = dir.File("new.txt");
+    ASSERT_TRUE(NoteTextFile::Write(wxString::FromUTF8(fresh), "x"));
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    const std::string shared = dir.File("shared.txt");
+    ASSERT_TRUE(WriteFileBytes(shared, "old text, longer than the new one"));
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                | fs::perms::others_read);
+    ASSERT_TRUE(NoteTextFile::Write(wxString::FromUTF8(shared), "new"));
+    EXPECT_EQ(ReadFileBytes(shared), "new");
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(NoteTextFile, ReportsFilesThatCannotBeOpened)
