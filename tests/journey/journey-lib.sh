@@ -281,6 +281,11 @@ j_problem() {
 }
 
 j_pass() {
+  local log
+  for log in "${J_LOGS[@]}"; do
+    grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log" &&
+      j_fail "a sanitizer report in $(basename "$log")"
+  done
   if [ ${#J_PROBLEMS[@]} -gt 0 ]; then
     local p
     for p in "${J_PROBLEMS[@]}"; do echo "  - $p" >&2; done
