@@ -23,7 +23,7 @@ typed_title="Shopping"
 typed_text="Milk and honey"
 if [ -n "$J_PO" ]; then
   # Polish letters, typed through the keyboard like any others.
-  typed_title="Zakupy żółte"
+  typed_title="Zakupy w Łodzi"
   typed_text="Zażółć gęślą jaźń"
 fi
 
@@ -65,11 +65,9 @@ j_window "^Brindlet.* - $(j_re "$notepad")\$"
 main=$J_WIN
 j_shot notepad-created
 [ -f "$notepad" ] || j_fail "the wizard's notepad $notepad was not created"
-j_focus "$main"
 
 j_step "a note added and typed"
-j_key ctrl+n
-j_window "^$(j_re "$(j_tr "New note")")\$"
+j_key_for_window "$main" ctrl+n "^$(j_re "$(j_tr "New note")")\$"
 new_note=$J_WIN
 j_focus "$new_note"
 j_type "$typed_title"

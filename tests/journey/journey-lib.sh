@@ -89,6 +89,15 @@ journey_begin() {
   [ -s "$fdfile" ] || { cat "$J_OUT/xvfb.log" >&2; echo "JOURNEY FAILED ($J_NAME): no X server" >&2; exit 1; }
   export DISPLAY=":$(head -n 1 "$fdfile")"
   unset XAUTHORITY
+  # Polish letters on keys of their own, as a Polish keyboard has them:
+  # otherwise xdotool remaps a spare key for each such letter it types, and a
+  # program slow to read its input reads the key after it changed again.
+  local free letters=(aogonek cacute eogonek lstroke nacute oacute sacute zacute zabovedot) map=()
+  free=($(timeout 20 xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }'))
+  for i in "${!letters[@]}"; do
+    map+=(-e "keycode ${free[$i]} = ${letters[$i]} ${letters[$i]^}")
+  done
+  timeout 20 xmodmap "${map[@]}" || j_fail "could not give the keyboard Polish letters"
   # A journey past its deadline is photographed and its X server ended, which
   # ends whatever waits on it; a script killed from outside takes its
   # processes along.
@@ -159,6 +168,22 @@ j_gone() {
 j_focus() {
   timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || j_fail "could not focus window $1"
   sleep 0.2
+}
+
+# j_key_for_window ID KEY REGEX: presses a key in a window until a window
+# titled REGEX shows, as a user presses again when nothing came; each time
+# nothing came is photographed and said.
+j_key_for_window() {
+  local end=$((SECONDS + J_WAIT))
+  while :; do
+    j_focus "$1"
+    j_key "$2"
+    J_WIN=$(timeout 10 xdotool search --sync --onlyvisible --name "$3" 2>/dev/null | head -n 1)
+    [ -n "$J_WIN" ] && return 0
+    [ $SECONDS -lt $end ] || j_fail "no visible window titled /$3/ after pressing $2 for ${J_WAIT}s"
+    j_shot "no-answer-to-$2"
+    j_step "nothing titled /$3/ came 10s after $2 (screenshot $J_SHOT); pressing it again"
+  done
 }
 
 j_key() { timeout 20 xdotool key --delay 60 "$@"; sleep 0.3; }

@@ -62,9 +62,7 @@ j_start "$first" C.UTF-8 first
 through_wizard first "$first_notepad"
 j_window "^Brindlet.* - $(j_re "$first_notepad")\$"
 main=$J_WIN
-j_focus "$main"
-j_key ctrl+n
-j_window '^New note$'
+j_key_for_window "$main" ctrl+n '^New note$'
 j_focus "$J_WIN"
 j_type "Holiday"
 j_key Return
