@@ -106,13 +106,16 @@ journey_begin() {
     set +x
     end=$((SECONDS + J_DEADLINE))
     while kill -0 "$script" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.5; done
+    late=""
     if kill -0 "$script" 2>/dev/null; then
-      echo "JOURNEY FAILED ($J_NAME): still running after ${J_DEADLINE}s; see $J_OUT/trace.log" \
-        "and $J_OUT/deadline.png" >&2
+      late=1
+      echo "JOURNEY FAILED ($J_NAME): still running after ${J_DEADLINE}s; where it was is at the end" \
+        "of $J_OUT/trace.log, what the screen showed in $J_OUT/deadline.png" >&2
       timeout 10 import -window root "$J_OUT/deadline.png" >/dev/null 2>&1
     fi
     xargs -r kill -KILL <"$J_OUT/pids" 2>/dev/null
-  ) </dev/null >/dev/null 2>&1 &
+    [ -z "$late" ] || kill -TERM "$script" 2>/dev/null
+  ) </dev/null >/dev/null &
   j_step "$J_NAME on display $DISPLAY, output in $J_OUT"
 }
 
