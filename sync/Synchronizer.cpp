@@ -204,7 +204,7 @@ bool Synchronizer::Run(bool interactive)
     std::vector<Entry> notes;
     if (!ReadLocalNotes(notes))
     {
-        m_ui->ShowMessage(FromUtf8(m_db->GetErrorMessage()), _("GetEntries failed!"));
+        m_ui->ShowNotesUnreadable(FromUtf8(m_db->GetErrorMessage()));
         return false;
     }
     std::vector<bool> matched(notes.size(), false);
@@ -219,7 +219,7 @@ bool Synchronizer::Run(bool interactive)
     if (listRc != 0)
     {
         NoteFault(listFault);
-        ReportFailure(interactive, WithFault(_("Error occured when synchronization."), listFault),
+        ReportFailure(interactive, WithFault(_("An error occurred during synchronization."), listFault),
                       _("Error"));
         return false;
     }

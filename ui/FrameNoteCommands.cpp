@@ -13,6 +13,7 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/SearchMatch.h"
+#include "ui/StoreFailureMessage.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
@@ -49,7 +50,7 @@ bool QuorvelFrame::CheckEntryLoaded()
 {
     if (!m_entry.id.empty())
         return true;
-    wxMessageBox(_("There are any notes loaded."), _("Error"), wxOK | wxICON_ERROR);
+    wxMessageBox(_("There are no notes loaded."), _("Error"), wxOK | wxICON_ERROR, this);
     return false;
 }
 
@@ -87,14 +88,14 @@ void QuorvelFrame::OnAddNote(wxCommandEvent&)
     const std::string id = NoteIdGenerator().MakeUniqueId(m_db);
     if (id.empty())
     {
-        ShowDbError("GetEntry failed!");
+        ShowDbError(StoreTask::AddNote);
         m_entry = previous;
         return;
     }
     m_entry.id = id;
     if (!m_db.SetEntry(m_entry))
     {
-        ShowDbError("SetEntry failed!");
+        ShowDbError(StoreTask::AddNote);
         m_entry = previous;
         return;
     }
@@ -112,7 +113,7 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
         return;
     if (!m_db.DeleteEntry(m_entry))
     {
-        ShowDbError("DeleteEntry failed!");
+        ShowDbError(StoreTask::DeleteNote);
         return;
     }
     const std::string deleted = m_entry.id;
@@ -153,7 +154,7 @@ void QuorvelFrame::OnSearch(wxCommandEvent&)
     wxString chosen;
     if (found < 0)
     {
-        wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), _("No search result!"), wxOK | wxICON_ERROR);
+        ShowDbError(StoreTask::SearchNotes);
         return;
     }
     if (found == 0)

@@ -15,10 +15,10 @@
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
+#include "ui/StoreFailureMessage.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
 #include <chrono>
@@ -75,9 +75,10 @@ wxString QuorvelFrame::NoteStatusText() const
     return kind + _(", created ") + wxString::FromUTF8(m_entry.GetDateText());
 }
 
-void QuorvelFrame::ShowDbError(const wxString& caption)
+void QuorvelFrame::ShowDbError(StoreTask task, const wxString& notepad)
 {
-    wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), caption, wxOK | wxICON_ERROR);
+    ShowStoreFailure(this, task, notepad.empty() ? m_notepadPath : notepad,
+                     wxString::FromUTF8(m_db.GetErrorMessage()));
 }
 
 bool QuorvelFrame::LoadEntry(const std::string& id)
@@ -88,7 +89,7 @@ bool QuorvelFrame::LoadEntry(const std::string& id)
     // later save could write under another note's id.
     if (!m_db.GetEntry(loaded))
     {
-        ShowDbError(_("GetEntry failed!"));
+        ShowDbError(StoreTask::ReadNote);
         return false;
     }
     if (id.empty() || loaded.deleted)
@@ -145,7 +146,7 @@ void QuorvelFrame::ReportStoreFailure()
 {
     const wxString reason = wxString::FromUTF8(m_db.GetErrorMessage());
     if (!m_storeFailing)
-        ShowDbError("QuorvelFrame::SaveEntry");
+        ShowDbError(StoreTask::SaveNote);
     m_storeFailing = true;
     SetStatusText(wxString::Format(_("The note is not saved: %s"), reason), 0);
 }
@@ -216,7 +217,7 @@ void QuorvelFrame::ShowListing(const wxString& selection, int count, NoteList no
 {
     if (count == -1)
     {
-        ShowDbError(_("GetEntries failed!"));
+        ShowDbError(StoreTask::ListNotes);
         count = 0;
     }
 
@@ -333,11 +334,7 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
     {
-        wxMessageBox(
-            wxString::Format(_("The notepad %s cannot be found. It may have been moved or deleted, or "
-                               "it is on a disk that is not connected."),
-                             path),
-            _("Open failed!"), wxOK | wxICON_ERROR);
+        ShowStoreFailure(this, StoreTask::FindNotepad, path, wxString());
         return false;
     }
     // Tried aside first: a file that is no notepad leaves the current one
@@ -347,19 +344,19 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
         NotepadDb probe;
         if (!probe.OpenExisting(path.utf8_string()))
         {
-            wxMessageBox(wxString::FromUTF8(probe.GetErrorMessage()), _("Open failed!"), wxOK | wxICON_ERROR);
+            ShowStoreFailure(this, StoreTask::OpenNotepad, path, wxString::FromUTF8(probe.GetErrorMessage()));
             return false;
         }
     }
     if (m_db.IsOpen() && !m_db.Close())
     {
-        ShowDbError(_("Close"));
+        ShowDbError(StoreTask::CloseNotepad);
         return false;
     }
     ClearEntry();
     if (!m_db.OpenExisting(path.utf8_string()))
     {
-        ShowDbError(_("Open failed!"));
+        ShowDbError(StoreTask::OpenNotepad, path);
         return false;
     }
     NotepadOpened(path);
@@ -369,6 +366,7 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
 void QuorvelFrame::NotepadOpened(const wxString& path)
 {
     theConfig->SetString(STRING_RECENT_DB, path);
+    m_notepadPath = path;
     SetTitle(wxString::Format("%s - %s", product::kName, path));
 }
 
@@ -418,7 +416,7 @@ void QuorvelFrame::OnCloseNotepad(wxCommandEvent&)
     m_panel->SetText(wxString());
     SetTitle(wxString::Format("%s", product::kName));
     if (!m_db.Close())
-        ShowDbError(_("Close"));
+        ShowDbError(StoreTask::CloseNotepad);
     ClearEntry();
     ShowEmptyMenuBar();
     ListEntries(wxString());

@@ -209,7 +209,7 @@ void QuorvelFrame::BuildMenus()
     m_insertMenu = new wxMenu;
     m_insertMenu->Append(ID_INSERT_DATE, _("Date\tCtrl-D"), _("Insert today date"));
     m_insertMenu->Append(ID_INSERT_TIME, _("Time"), _("Insert time"));
-    m_insertMenu->Append(ID_INSERT_DATE_TIME, _("Data and time"), _("Insert date and time"));
+    m_insertMenu->Append(ID_INSERT_DATE_TIME, _("Date and time"), _("Insert date and time"));
     m_insertMenu->Append(ID_INSERT_LINE, _("Horizontal line"), _("Insert horizontal line"));
 
     m_editMenu = new wxMenu;

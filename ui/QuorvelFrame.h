@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+enum class StoreTask;
 class FrameAutosave;
 class FrameSyncUserInterface;
 class QuorvelPanel;
@@ -114,8 +115,9 @@ private:
     void FinishConstruction();
     /// "private" or "public", ", created " and the creation time.
     wxString NoteStatusText() const;
-    /// An error box without parent: the notepad's last error under caption.
-    void ShowDbError(const wxString& caption);
+    /// The notepad's last error during task, in words, in a box over the
+    /// frame; notepad names the file (by default the one opened last).
+    void ShowDbError(StoreTask task, const wxString& notepad = wxString());
     /// The status field of the current note, or the number of notes.
     void ShowListStatus(int count);
     /// The selection that makes the last session's note current.
@@ -141,7 +143,8 @@ private:
     /// Opens an existing notepad at path in place of the current one; a file
     /// that is missing or not a notepad leaves the current one open.
     bool OpenExistingNotepad(const wxString& path);
-    /// What follows a notepad opened from path: the setting and the title.
+    /// What follows a notepad opened or created at path: the setting, the
+    /// title and the name its failures are reported under.
     void NotepadOpened(const wxString& path);
     void ForwardToEditor(wxCommandEvent& event);
     void OnTreeSelChanged(wxTreeEvent& event);
@@ -192,6 +195,8 @@ private:
     NotepadDb m_db;
     /// The last session's notepad while a worker opens and lists it.
     std::unique_ptr<ReopenedNotepad> m_reopened;
+    /// The file of the notepad opened last.
+    wxString m_notepadPath;
     Entry m_entry;
     /// A store of the current note failed and has not succeeded since.
     bool m_storeFailing = false;

@@ -147,7 +147,7 @@ TEST_F(NoteSafetyTest, FailedStoreKeepsTheUserOnTheNoteWithTheTextUntilItCanBeSt
     int boxes = 0;
     wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
                       ++boxes;
-                      EXPECT_EQ(box->GetTitle(), "QuorvelFrame::SaveEntry");
+                      EXPECT_EQ(box->GetTitle(), "Note not saved");
                       return int(wxID_OK);
                   }));
     YieldForEvents();
@@ -177,7 +177,7 @@ TEST_F(NoteSafetyTest, FailedLoadLeavesTheCurrentNoteWhole)
     // an error); Alpha stays current with its own title and text.
     RawExec(path, "ALTER TABLE entries RENAME TO entries_gone;");
     wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
-                      EXPECT_EQ(box->GetTitle(), "GetEntry failed!");
+                      EXPECT_EQ(box->GetTitle(), "Note not shown");
                       return int(wxID_OK);
                   }));
     YieldForEvents();
@@ -196,7 +196,7 @@ TEST_F(NoteSafetyTest, NotepadThatHasGoneIsReportedAndNeverCreated)
                       message = box->GetMessage();
                       return int(wxID_OK);
                   }));
-    EXPECT_EQ(caption, "Open failed!");
+    EXPECT_EQ(caption, "Notepad not opened");
     EXPECT_NE(message.Find(wxString::FromUTF8(path)), wxNOT_FOUND) << message;
     EXPECT_FALSE(m_frame->GetDb().IsOpen());
     EXPECT_EQ(m_frame->GetMenuBar()->GetMenuCount(), 2u);
@@ -214,7 +214,7 @@ TEST_F(NoteSafetyTest, OpeningAFileThatIsNoNotepadKeepsTheCurrentNotepad)
         ASSERT_TRUE(WriteFileBytes(other, content));
         wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(other)),
                       ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
-                          EXPECT_EQ(box->GetTitle(), "Open failed!");
+                          EXPECT_EQ(box->GetTitle(), "Notepad not opened");
                           return int(wxID_OK);
                       }));
         EXPECT_TRUE(m_frame->GetDb().IsOpen());
