@@ -79,9 +79,7 @@ j_shot typed
 j_key ctrl+q
 j_wait_exit "$J_PID"
 
-j_expect_eq "the notes in the notepad" \
-  "$(j_sql "$notepad" "SELECT subject || '|' || text FROM entries WHERE deleted = '0'")" \
-  "$typed_title|$typed_text"
+j_expect_notes "the notes in the notepad" "$notepad" "$typed_title|$typed_text"
 [ -f "$conf" ] || j_fail "no settings file $conf after the first start"
 grep -qx 'FirstRun=0' "$conf" || j_fail "the first run is not marked as done in $conf"
 if [ -n "$J_PO" ]; then
@@ -100,7 +98,5 @@ j_shot second-start
 j_expect_text "the text shown at the second start" "$main" 400 200 "$typed_text"
 j_key ctrl+q
 j_wait_exit "$J_PID"
-j_expect_eq "the notes after the second start" \
-  "$(j_sql "$notepad" "SELECT subject || '|' || text FROM entries WHERE deleted = '0'")" \
-  "$typed_title|$typed_text"
+j_expect_notes "the notes after the second start" "$notepad" "$typed_title|$typed_text"
 j_pass

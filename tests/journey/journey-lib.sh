@@ -284,6 +284,19 @@ j_expect_text() {
 # j_sql FILE QUERY: a query on a notepad, read-only, as a separate program.
 j_sql() { sqlite3 -readonly -batch -noheader "$1" "$2" 2>&1; }
 
+# j_notes FILE: the notes a notepad holds (not deleted), one "title|text" a line.
+j_notes() { j_sql "$1" "SELECT subject || '|' || text FROM entries WHERE deleted = '0' ORDER BY subject"; }
+
+# j_expect_notes WHAT FILE EXPECTED: the notepad holds these notes, read again
+# until it does (a running program may still be writing them).
+j_expect_notes() {
+  local end=$((SECONDS + J_WAIT)) found
+  while found=$(j_notes "$2"); [ "$found" != "$3" ]; do
+    [ $SECONDS -lt $end ] || j_fail "$1: expected '$3', found '$found'"
+    sleep 0.3
+  done
+}
+
 # j_expect_eq WHAT ACTUAL EXPECTED
 j_expect_eq() {
   [ "$2" = "$3" ] || j_fail "$1: expected '$3', found '$2'"

@@ -53,8 +53,6 @@ through_wizard() {
   j_step "wizard finished"
 }
 
-notes() { j_sql "$1" "SELECT subject || '|' || text FROM entries WHERE deleted = '0' ORDER BY subject"; }
-
 j_step "first computer: the wizard, a note typed, synchronised, closed"
 first=$(new_computer first)
 first_notepad="$first/Documents/notes.dry"
@@ -77,7 +75,7 @@ j_key ctrl+s
 j_shot first-synchronised
 j_close_window "$main"
 j_wait_exit "$J_PID"
-j_expect_eq "the first computer's notes" "$(notes "$first_notepad")" "Holiday|Book the ferry"
+j_expect_notes "the first computer's notes" "$first_notepad" "Holiday|Book the ferry"
 
 j_step "second computer: the same account brings the note"
 second=$(new_computer second)
@@ -86,8 +84,7 @@ j_start "$second" C.UTF-8 second
 through_wizard second "$second_notepad"
 j_window "^Brindlet.* - $(j_re "$second_notepad")\$"
 main=$J_WIN
-j_until "$J_WAIT" "the note typed on the first computer did not reach the second: $(notes "$second_notepad")" \
-  test "$(notes "$second_notepad")" = "Holiday|Book the ferry"
+j_expect_notes "the note typed on the first computer, on the second" "$second_notepad" "Holiday|Book the ferry"
 j_focus "$main"
 j_shot second-synchronised
 # The note is listed; the user picks it to read it.
@@ -99,7 +96,7 @@ j_key ctrl+End
 j_type " and the hotel"
 j_close_window "$main"
 j_wait_exit "$J_PID"
-j_expect_eq "the second computer's notes" "$(notes "$second_notepad")" "Holiday|Book the ferry and the hotel"
+j_expect_notes "the second computer's notes" "$second_notepad" "Holiday|Book the ferry and the hotel"
 
 j_step "first computer again: the change comes back"
 j_start "$first" C.UTF-8 first-again
@@ -107,8 +104,8 @@ j_window "^Brindlet.* - $(j_re "$first_notepad")\$"
 main=$J_WIN
 j_focus "$main"
 j_key ctrl+s
-j_until "$J_WAIT" "the change made on the second computer did not come back: $(notes "$first_notepad")" \
-  test "$(notes "$first_notepad")" = "Holiday|Book the ferry and the hotel"
+j_expect_notes "the change made on the second computer, back on the first" "$first_notepad" \
+  "Holiday|Book the ferry and the hotel"
 j_expect_text "the note shown on the first computer" "$main" 400 200 \
   "Book the ferry and the hotel"
 j_key ctrl+q
