@@ -67,12 +67,14 @@ j_key Return
 j_gone "$J_WIN"
 j_focus "$main"
 j_type "Book the ferry"
-# Note times have whole seconds, and a run in the second of the last keystroke
-# counts the note as changed after it (a conflict copy at the next change
-# elsewhere): the user pauses before synchronising, as people do.
-sleep 1.2
 j_key ctrl+s
+j_until "$J_WAIT" "the note typed on the first computer did not reach the server" \
+  grep -q 'setNote login="ewa" result="ok"' "$J_OUT/syncd.err"
 j_shot first-synchronised
+# Times have whole seconds: a note stored in the second a run starts counts as
+# changed after that run, and the next run that finds it changed elsewhere too
+# keeps a conflict copy of it. The user here closes a moment later.
+sleep 1.1
 j_close_window "$main"
 j_wait_exit "$J_PID"
 j_expect_notes "the first computer's notes" "$first_notepad" "Holiday|Book the ferry"
