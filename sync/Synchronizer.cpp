@@ -10,10 +10,10 @@
 #include "sync/TransferPool.h"
 #include "sync/WebService.h"
 #include "sync/WireText.h"
+#include "ui/NoteTextCodec.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
-#include <wx/strconv.h>
 
 #include <algorithm>
 #include <chrono>
@@ -547,15 +547,14 @@ std::string Synchronizer::KeepCopy(Entry copy, WriteBatch& writes)
 
 namespace {
 
-/// Older notepads hold Windows-1250 text, which the program shows decoded;
-/// the wire carries UTF-8 only, so such a text is sent decoded (the stored
-/// bytes stay as they are until the user edits the note).
+/// Older notepads hold Windows-1250 text, other programs bytes that are not
+/// text; the wire carries UTF-8 only, so such a text is sent as the window
+/// shows it, never empty (the stored bytes stay as they are).
 std::string WireUtf8(const std::string& text)
 {
     if (IsUtf8(text))
         return text;
-    static const wxCSConv windows1250(wxFONTENCODING_CP1250);
-    return wxString(text.data(), windows1250, text.size()).utf8_string();
+    return NoteTextForDisplay(text).utf8_string();
 }
 
 } // namespace

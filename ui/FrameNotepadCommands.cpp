@@ -11,6 +11,7 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FindDialogLayout.h"
+#include "ui/ForeignBytesNotice.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -77,8 +78,16 @@ wxString QuorvelFrame::NoteStatusText() const
 
 void QuorvelFrame::ShowDbError(StoreTask task, const wxString& notepad)
 {
-    ShowStoreFailure(this, task, notepad.empty() ? m_notepadPath : notepad,
-                     wxString::FromUTF8(m_db.GetErrorMessage()));
+    ShowStoreFailure(this, task, notepad.empty() ? m_notepadPath : notepad, StoreFailureReason());
+}
+
+wxString QuorvelFrame::StoreFailureReason() const
+{
+    // SQLite calls a notepad renamed or deleted under it "readonly": say
+    // what happened to the file instead.
+    if (!m_notepadPath.empty() && m_db.IsOpen() && !wxFileName::FileExists(m_notepadPath))
+        return wxString::Format(_("the file %s was moved, renamed or deleted while it was open"), m_notepadPath);
+    return wxString::FromUTF8(m_db.GetErrorMessage());
 }
 
 bool QuorvelFrame::LoadEntry(const std::string& id)
@@ -144,8 +153,8 @@ bool QuorvelFrame::StoreConflictCopy(const std::string& text)
 
 void QuorvelFrame::ReportStoreFailure()
 {
-    const wxString reason = wxString::FromUTF8(m_db.GetErrorMessage());
-    if (!m_storeFailing)
+    const wxString reason = StoreFailureReason();
+    if (!m_storeFailing && !m_closing)
         ShowDbError(StoreTask::SaveNote);
     m_storeFailing = true;
     SetStatusText(wxString::Format(_("The note is not saved: %s"), reason), 0);
@@ -173,15 +182,18 @@ bool QuorvelFrame::SaveEntry(bool force)
 
     const wxString text = m_panel ? m_panel->GetText() : NoteTextForDisplay(m_entry.text);
     // Compared as shown: a stored text in an older encoding is not rewritten
-    // by merely selecting its note.
-    if (!force && text == NoteTextForDisplay(m_entry.text))
+    // by merely selecting its note. Bytes that are not text are never
+    // rewritten here; "Edit as text" converts them.
+    const bool foreign = HoldsForeignBytes(m_entry);
+    if (!force && (foreign || text == NoteTextForDisplay(m_entry.text)))
         return true;
+    const std::string bytes = foreign ? m_entry.text : text.utf8_string();
 
     // Another copy of the program on this notepad stored this note since we
     // loaded it: keep both texts rather than overwrite theirs.
     if (ChangedElsewhere())
     {
-        if (StoreConflictCopy(text.utf8_string()))
+        if (StoreConflictCopy(bytes))
         {
             ReportStoreSuccess();
             return true;
@@ -191,7 +203,7 @@ bool QuorvelFrame::SaveEntry(bool force)
     }
 
     Entry toStore = m_entry;
-    toStore.text = text.utf8_string();
+    toStore.text = bytes;
     toStore.updated =
         std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
     if (!m_db.SetEntry(toStore))

@@ -1,6 +1,6 @@
 #include "ui/NoteTextFile.h"
 
-#include <wx/strconv.h>
+#include "ui/NoteTextCodec.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace {
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -15,29 +16,15 @@ const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 NoteTextFile::Result NoteTextFile::Decode(const std::string& bytes, wxString& text)
 {
-    if (bytes.empty())
-    {
-        text.clear();
-        return Result::Ok;
-    }
-    std::string body = bytes;
-    if (body.compare(0, 3, kByteOrderMark) == 0)
-        body.erase(0, 3);
-    if (body.empty())
-    {
-        text.clear();
-        return Result::Ok;
-    }
-    // FromUTF8 is strict: anything but well-formed UTF-8 gives "".
-    wxString decoded = wxString::FromUTF8(body.data(), body.size());
-    if (decoded.empty())
-    {
-        wxCSConv windows1250(wxFONTENCODING_CP1250);
-        decoded = wxString(body.data(), windows1250, body.size());
-    }
-    if (decoded.empty())
+    std::string_view body = bytes;
+    if (body.substr(0, 3) == kByteOrderMark)
+        body.remove_prefix(3);
+    // A NUL marks a binary file or UTF-16 text: dropping it would turn the
+    // letters of the latter into wrong ones without a word, so it is refused.
+    const NoteTextDecoding decoded = DecodeNoteText(body);
+    if (!decoded.exact)
         return Result::NotText;
-    text = decoded;
+    text = decoded.text;
     return Result::Ok;
 }
 

@@ -101,6 +101,10 @@ private:
     void FinishReopening();
     void RunFirstStart();
     void SaveShutdownState();
+    /// The close decision: the text being edited is stored, kept in a file,
+    /// or dropped by the user's own choice; false keeps the window open.
+    /// Nothing is asked when the close cannot be refused.
+    bool KeepTextBeforeClosing(bool canRefuse);
 
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -118,6 +122,8 @@ private:
     /// The notepad's last error during task, in words, in a box over the
     /// frame; notepad names the file (by default the one opened last).
     void ShowDbError(StoreTask task, const wxString& notepad = wxString());
+    /// Why the notepad refused a write, in words that fit what happened.
+    wxString StoreFailureReason() const;
     /// The status field of the current note, or the number of notes.
     void ShowListStatus(int count);
     /// The selection that makes the last session's note current.
@@ -150,6 +156,16 @@ private:
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnOpenNotepad(wxCommandEvent& event);
     void OnCloseNotepad(wxCommandEvent& event);
+
+    // Notes holding bytes that are not text (FrameForeignBytes.cpp).
+    void BindForeignBytesCommands();
+    /// Stores a new note (copy) with original's title and a suffix and its
+    /// text byte for byte; false when it cannot be stored.
+    bool KeepOriginalBytes(const Entry& original, Entry& copy);
+    void ReportBytesNotKept();
+    /// Keeps the current note's bytes in a copy, then stores the text shown
+    /// as UTF-8 and lets it be edited.
+    void OnEditAsText(wxCommandEvent& event);
 
     // Language, About and web links (FrameHelpCommands.cpp).
     void BindHelpCommands();
@@ -187,6 +203,8 @@ private:
     void OnSearch(wxCommandEvent& event);
     void OnImport(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
+    /// Asks for a file and writes the editor's text there; true once written.
+    bool ExportTextToChosenFile();
     void OnPrint(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
 
@@ -214,6 +232,12 @@ private:
     bool m_syncPending = false;
     /// CloseFromOutside waits for the run under way to end.
     bool m_closeWanted = false;
+    /// The window is closing: its own dialog speaks for a failed save.
+    bool m_closing = false;
+    /// The user chose to close without the text that could not be stored.
+    bool m_dropUnsaved = false;
+    /// The close handler stored what a session leaves behind.
+    bool m_shutdownSaved = false;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;

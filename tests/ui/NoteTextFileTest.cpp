@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+using namespace std::string_literals;
 
 namespace {
 const char* const kPolishUtf8 = "Zażółć gęślą jaźń\nŻÓŁW ĄĘŚĆŃŹ";
@@ -31,6 +34,9 @@ TEST(NoteTextFile, DecodesUtf8Windows1250AndRefusesOtherBytes)
          NoteTextFile::Result::Ok, kPolishUtf8},
         // 0x81 and 0x98 have no character in Windows-1250 and break UTF-8.
         {"neither", "ab\x81\x98", NoteTextFile::Result::NotText, "unchanged"},
+        // A NUL is no text: a binary file, or UTF-16 whose letters would come out wrong.
+        {"nul among text", "ab\0cd"s, NoteTextFile::Result::NotText, "unchanged"},
+        {"utf-16 with a byte-order mark", "\xFF\xFEZ\0a\0\x7C\x01"s, NoteTextFile::Result::NotText, "unchanged"},
     };
     for (const Case& c : cases)
     {
