@@ -19,6 +19,11 @@ QuorvelAuthWizard::QuorvelAuthWizard(wxWindow* parent)
     GetPageAreaSizer()->Add(m_choose);
 
     Bind(wxEVT_WIZARD_PAGE_CHANGING, &QuorvelAuthWizard::OnPageChanging, this);
+    Bind(wxEVT_WIZARD_PAGE_CHANGED, [this](wxWizardEvent& event) {
+        if (event.GetPage() == m_choose)
+            m_choose->ShowPath();
+        event.Skip();
+    });
 }
 
 wxWizardPage* QuorvelAuthWizard::GetFirstPage() const

@@ -10,6 +10,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
+#include <wx/textctrl.h>
 
 wxChoosePage::wxChoosePage(wxWizard* parent) : wxWizardPageSimple(parent)
 {
@@ -42,6 +43,19 @@ wxString wxChoosePage::DefaultPath()
     // The documents folder is the user's and writable; the program's folder
     // usually is not.
     return wxStandardPaths::Get().GetDocumentsDir() + wxFileName::GetPathSeparator() + _("notes.dry");
+}
+
+void wxChoosePage::ShowPath()
+{
+    wxTextCtrl* field = m_filePicker->GetTextCtrl();
+    if (!field)
+        return;
+    // The toolkit leaves a long path out of the field it made while the page
+    // was hidden (the picker still holds it): the user must see what Finish
+    // takes.
+    field->ChangeValue(m_filePicker->GetPath());
+    field->SetFocus();
+    field->SelectAll();
 }
 
 void wxChoosePage::SetMode(int mode)

@@ -25,6 +25,9 @@ public:
     /// then a file, in that order; the first gap is said in a message box.
     bool CheckFilled();
 
+    /// Shows the picker's path in the file field, selected, as the page comes.
+    void ShowPath();
+
     /// The path as shown, and the panel's values.
     void GetValues(wxString& login, wxString& password, bool& remember, wxString& path) const;
 
