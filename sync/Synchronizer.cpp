@@ -436,6 +436,11 @@ void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entr
 
         if (!changedThere && !changedHere)
             continue;
+        // Dates only order two changes; they never decide what one side did.
+        StorageTime remote;
+        ParseStorageDate(item.date, remote);
+        const long long remoteMs = Milliseconds(remote);
+        const long long localMs = Milliseconds(local.updated);
         if (local.deleted && remoteDeleted)
         {
             writes.Before();
@@ -458,20 +463,23 @@ void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entr
         }
         else if (remoteDeleted)
         {
-            DeleteHere(local, item, true, plan, writes);
+            // The deletion stands; the text here is kept unless, with
+            // nothing known of the note, the deletion is dated later.
+            DeleteHere(local, item, known || remoteMs <= localMs, plan, writes);
         }
         else if (local.deleted)
         {
-            plan.fetches.push_back({item, Fetch::CopyServer});
+            if (known || localMs <= remoteMs)
+                plan.fetches.push_back({item, Fetch::CopyServer});
+            else
+                plan.deletions.push_back(local.id);
         }
         else
         {
-            // Both texts changed: the date only picks which stays the note;
-            // on a tie this notepad's does, as its user sees it now.
-            StorageTime remote;
-            ParseStorageDate(item.date, remote);
-            const bool remoteNewer = Milliseconds(remote) > Milliseconds(local.updated);
-            plan.fetches.push_back({item, remoteNewer ? Fetch::StoreKeepingLocal : Fetch::KeepServerCopy});
+            // Both texts changed: the newer stays the note; on a tie this
+            // notepad's does, as its user sees it now.
+            plan.fetches.push_back(
+                {item, remoteMs > localMs ? Fetch::StoreKeepingLocal : Fetch::KeepServerCopy});
         }
     }
 }
@@ -509,10 +517,9 @@ void Synchronizer::DeleteHere(const Entry& local, const NoteListItem& item, bool
 void Synchronizer::RecordRow(const std::string& id, const std::string& serverDate,
                              const std::string& serverDeleted)
 {
-    Entry row;
-    row.id = id;
-    if (m_db->GetEntry(row) && !row.id.empty())
-        m_state->Record(id, NoteExchange{serverDate, serverDeleted, VersionOf(row)});
+    NoteVersion version;
+    if (ReadNoteVersion(*m_db, id, version))
+        m_state->Record(id, NoteExchange{serverDate, serverDeleted, version});
 }
 
 bool Synchronizer::Download(Plan& plan, WriteBatch& writes)
@@ -659,6 +666,9 @@ bool Synchronizer::Upload(const std::vector<std::string>& ids, const Plan& plan,
         entry.id = id;
         if (!m_db->GetEntry(entry) || entry.id.empty())
             continue;
+        NoteVersion version;
+        if (!ReadNoteVersion(*m_db, id, version))
+            continue;
         NoteUpload note = UploadOf(id, entry);
         if (entry.deleted)
             note.content = "";
@@ -666,7 +676,7 @@ bool Synchronizer::Upload(const std::vector<std::string>& ids, const Plan& plan,
         if (listed != plan.listedDates.end() && listed->second == note.date)
             note.date = OneSecondLater(note.date);
         notes.push_back(std::move(note));
-        versions.push_back(VersionOf(entry));
+        versions.push_back(std::move(version));
     }
     std::vector<std::function<int(WebService&)>> calls;
     calls.reserve(notes.size());

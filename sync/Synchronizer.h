@@ -47,10 +47,11 @@ struct SyncReport
 /// side that changed wins; when both did, the newer text stays the note and
 /// the other is kept as a copy on both sides, and a deletion on one side
 /// keeps a changed text of the other as a copy. A note with no recorded
-/// exchange counts as changed on both sides. Dates only break such ties:
-/// another device's clock never decides alone. The network works on other
-/// threads; the notepad is written only from the thread that called
-/// Synchronize.
+/// exchange counts as changed on both sides, but a deletion then keeps the
+/// other side's text only when that text is not older. Dates only order two
+/// changes: another device's clock never decides alone. The network works
+/// on other threads; the notepad is written only from the thread that
+/// called Synchronize.
 class Synchronizer
 {
 public:

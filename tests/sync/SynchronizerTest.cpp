@@ -111,6 +111,8 @@ const RuleCase kRuleCases[] = {
     {"UnknownSameTextsMakeNoCopy", kNone, "old", false, "same", "newer", "0", "same", 1, 0, "same", false, "same", "0", kNone},
     {"UnknownRemoteDeletionWinsAndKeepsTheLocalText", kNone, "newer", false, "local", "old", "1", "remote", 0, 1, "", true, "remote", "1", "local"},
     {"UnknownLocalDeletionWinsAndKeepsTheRemoteText", kNone, "old", true, "", "newer", "0", "remote", 1, 2, "", true, "", "1", "remote"},
+    {"UnknownNewerRemoteDeletionWins", kNone, "old", false, "local", "newer", "1", "", 0, 0, "", true, "", "1", kNone},
+    {"UnknownNewerLocalDeletionIsSent", kNone, "newer", true, "", "old", "0", "remote", 0, 1, "", true, "", "1", kNone},
     {"BothDeletedTransferNothing", kNone, "old", true, "", "old", "1", "remote", 0, 0, "", true, "remote", "1", kNone},
     {"UnparsableRemoteDateCountsAsOlder", kNone, "old", false, "local", "yesterday", "0", "remote", 1, 2, "local", false, "local", "0", "remote"},
     // After an exchange: the side that changed wins, whatever the dates say.
@@ -444,6 +446,27 @@ TEST_F(SynchronizerTest, AFailedUploadIsSentAgainByTheNextRunAndOnlyThat)
     EXPECT_EQ(m_remote->Notes().at("a").content, "second");
     EXPECT_EQ(m_remote->Notes().at("b").content, "second");
     EXPECT_EQ(C().LiveNotes().size(), 2u) << "no conflict with the server's unchanged copy";
+}
+
+TEST_F(SynchronizerTest, AnEditAfterADeletionElsewhereSurvivesAnUploadWhoseAnswerWasLost)
+{
+    // The server took the new note, but this notepad never heard so: the
+    // note has no recorded exchange when another device deletes it.
+    C().Put("n1", "S", "first", kBase);
+    Spy().loseUploadAnswers = true;
+    EXPECT_FALSE(C().Run());
+    ASSERT_EQ(m_remote->Notes().at("n1").content, "first");
+    m_remote->Put("n1", kOld, "1", "S", "");
+    C().Put("n1", "S", "second", kNewer);
+
+    Spy().loseUploadAnswers = false;
+    EXPECT_TRUE(C().Run());
+
+    EXPECT_TRUE(C().Get("n1")->deleted);
+    const auto live = C().LiveNotes();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live.begin()->second.substr(live.begin()->second.find('\n') + 1), "second");
+    EXPECT_EQ(m_remote->Notes().at(live.begin()->first).content, "second");
 }
 
 TEST_F(SynchronizerTest, AnEditInTheSecondOfItsDownloadStillGoesUpAsAChange)
