@@ -5,6 +5,7 @@
 #include "app/ProgramFolder.h"
 #include "app/QuorvelConfig.h"
 #include "app/StartLanguage.h"
+#include "app/TerminationSignals.h"
 #include "app/WindowGeometry.h"
 #include "store/NotepadDb.h"
 #include "store/ReopenedNotepad.h"
@@ -13,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 
 namespace {
 std::string g_startupFile;
@@ -74,6 +76,15 @@ bool QuorvelApp::OnInit()
         new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale, std::move(m_reopened));
     m_frame->Show(true);
     SetTopWindow(m_frame);
+    // A log-out or a kill closes the window as its close box does.
+    // Posted, so the close runs as an event of the toolkit's, which then
+    // deletes the window when idle.
+    m_signals = std::make_unique<TerminationSignals>([this, frame = wxWeakRef<QuorvelFrame>(m_frame)] {
+        CallAfter([frame] {
+            if (frame && !frame->IsBeingDeleted())
+                frame->CloseFromOutside();
+        });
+    });
     if (!g_startupFile.empty())
         m_frame->OpenNotepad(wxString::FromUTF8(g_startupFile));
     return true;
@@ -81,6 +92,7 @@ bool QuorvelApp::OnInit()
 
 int QuorvelApp::OnExit()
 {
+    m_signals.reset();
     m_frame = nullptr;
     delete theConfig;
     theConfig = nullptr;

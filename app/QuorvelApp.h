@@ -8,6 +8,7 @@
 
 class QuorvelFrame;
 class ReopenedNotepad;
+class TerminationSignals;
 
 /// The application object: brings the program up in a fixed order and takes
 /// the settings down last.
@@ -17,7 +18,7 @@ public:
     QuorvelApp();
     ~QuorvelApp() override;
 
-    /// Before the toolkit starts: StartReopening and the font search, then the toolkit.
+    /// Before the toolkit starts: StartReopening, then the toolkit.
     bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
@@ -34,6 +35,7 @@ private:
     wxLocale m_locale;
     std::unique_ptr<ReopenedNotepad> m_reopened;
     QuorvelFrame* m_frame = nullptr;
+    std::unique_ptr<TerminationSignals> m_signals;
 };
 
 wxDECLARE_APP(QuorvelApp);

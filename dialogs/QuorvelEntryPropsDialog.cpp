@@ -1,6 +1,7 @@
 #include "dialogs/QuorvelEntryPropsDialog.h"
 
 #include "app/CaptionWidth.h"
+#include "ui/NoteTextCodec.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -18,7 +19,7 @@ QuorvelEntryPropsDialog::QuorvelEntryPropsDialog(wxWindow* parent, Entry& entry,
                                 wxALIGN_CENTRE_HORIZONTAL),
                0, fieldFlags, 10);
 
-    m_title = new wxTextCtrl(this, wxID_ANY, existing ? wxString::FromUTF8(entry.subject) : wxString(),
+    m_title = new wxTextCtrl(this, wxID_ANY, existing ? NoteTextForDisplay(entry.subject) : wxString(),
                              wxDefaultPosition, wxSize(300, -1));
     sizer->Add(m_title, 0, fieldFlags, 10);
 

@@ -73,7 +73,7 @@ bool wxChoosePage::CheckFilled()
     }
     if (m_filePicker->GetPath().empty())
     {
-        wxMessageBox(_("Please chosse a file."), _("Error"), wxOK | wxCENTRE, this);
+        wxMessageBox(_("Please choose a file."), _("Error"), wxOK | wxCENTRE, this);
         return false;
     }
     return true;

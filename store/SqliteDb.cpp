@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace {
@@ -9,6 +12,17 @@ namespace {
 // Another connection (a second program instance, a server worker, a command
 // adding an account) may hold the file for a moment: wait instead of failing.
 constexpr int kBusyTimeoutMs = 5000;
+
+// A new file holds private notes or passwords: readable by its owner only.
+// SQLite gives its journal and WAL files the same mode.
+void CreatePrivately(const std::string& path)
+{
+    if (path.empty() || path == ":memory:" || path.compare(0, 5, "file:") == 0)
+        return;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
 
 } // namespace
 
@@ -28,6 +42,8 @@ bool SqliteDb::Open(const std::string& path, bool create)
     // A connection is used by one thread at a time (handed on, never shared),
     // so SQLite need not lock it around every call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    if (create)
+        CreatePrivately(path);
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK)
     {

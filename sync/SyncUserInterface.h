@@ -15,6 +15,9 @@ public:
     virtual bool AskYesNo(const wxString& text, const wxString& caption) = 0;
     /// A box with an OK button.
     virtual void ShowMessage(const wxString& text, const wxString& caption) = 0;
+    /// The notepad's notes could not be read for the run; detail is the
+    /// store's own reason. Worded by the caller, who knows the notepad.
+    virtual void ShowNotesUnreadable(const wxString& detail) = 0;
     /// Disables every top-level window and shows that a run is under way;
     /// interactive runs show their progress with a Cancel button.
     virtual void BeginBusy(const wxString& text) = 0;

@@ -11,10 +11,10 @@
 #include "sync/TransferPool.h"
 #include "sync/WebService.h"
 #include "sync/WireText.h"
+#include "ui/NoteTextCodec.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
-#include <wx/strconv.h>
 
 #include <algorithm>
 #include <chrono>
@@ -237,7 +237,7 @@ bool Synchronizer::Run(bool interactive)
     Plan plan;
     if (!ReadLocalNotes(notes, plan))
     {
-        m_ui->ShowMessage(FromUtf8(m_db->GetErrorMessage()), _("GetEntries failed!"));
+        m_ui->ShowNotesUnreadable(FromUtf8(m_db->GetErrorMessage()));
         return false;
     }
     std::vector<bool> matched(notes.size(), false);
@@ -252,7 +252,7 @@ bool Synchronizer::Run(bool interactive)
     if (listRc != 0)
     {
         NoteFault(listFault);
-        ReportFailure(interactive, WithFault(_("Error occured when synchronization."), listFault),
+        ReportFailure(interactive, WithFault(_("An error occurred during synchronization."), listFault),
                       _("Error"));
         return false;
     }
@@ -626,15 +626,14 @@ std::string Synchronizer::KeepCopy(Entry copy, WriteBatch& writes)
 
 namespace {
 
-/// Older notepads hold Windows-1250 text, which the program shows decoded;
-/// the wire carries UTF-8 only, so such a text is sent decoded (the stored
-/// bytes stay as they are until the user edits the note).
+/// Older notepads hold Windows-1250 text, other programs bytes that are not
+/// text; the wire carries UTF-8 only, so such a text is sent as the window
+/// shows it, never empty (the stored bytes stay as they are).
 std::string WireUtf8(const std::string& text)
 {
     if (IsUtf8(text))
         return text;
-    static const wxCSConv windows1250(wxFONTENCODING_CP1250);
-    return wxString(text.data(), windows1250, text.size()).utf8_string();
+    return NoteTextForDisplay(text).utf8_string();
 }
 
 } // namespace

@@ -34,6 +34,8 @@ enum CommandId
     // Kept apart from the stock wxID_NEW, which brings the toolkit's Ctrl+N.
     ID_NEW_NOTEPAD = 6101,
     ID_SPELL_CHECK = 6102,
+    /// The button above a note shown read-only for its foreign bytes.
+    ID_EDIT_AS_TEXT = 6103,
     /// The recent notepads' menu items, newest first.
     ID_RECENT_NOTEPAD_FIRST = 6110,
     ID_RECENT_NOTEPAD_LAST = 6114

@@ -9,10 +9,13 @@
 #include "store/NoteIdGenerator.h"
 #include "store/StorageDate.h"
 #include "ui/CommandIds.h"
+#include "ui/ForeignBytesNotice.h"
+#include "ui/NoteTextCodec.h"
 #include "ui/NoteTextFile.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/SearchMatch.h"
+#include "ui/StoreFailureMessage.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
@@ -43,19 +46,20 @@ void QuorvelFrame::BindNoteCommands()
     Bind(wxEVT_MENU, &QuorvelFrame::OnExport, this, ID_EXPORT);
     Bind(wxEVT_MENU, &QuorvelFrame::OnPrint, this, wxID_PRINT);
     Bind(wxEVT_MENU, &QuorvelFrame::OnPrintSetup, this, ID_PRINT_SETUP);
+    BindForeignBytesCommands();
 }
 
 bool QuorvelFrame::CheckEntryLoaded()
 {
     if (!m_entry.id.empty())
         return true;
-    wxMessageBox(_("There are any notes loaded."), _("Error"), wxOK | wxICON_ERROR);
+    wxMessageBox(_("There are no notes loaded."), _("Error"), wxOK | wxICON_ERROR, this);
     return false;
 }
 
 wxString QuorvelFrame::MakePrintHeader() const
 {
-    return "<center><h2>" + wxGetTranslation(kSiteAddress) + " - " + wxString::FromUTF8(m_entry.subject)
+    return "<center><h2>" + wxGetTranslation(kSiteAddress) + " - " + NoteTextForDisplay(m_entry.subject)
            + "</h2><h3>" + wxString::FromUTF8(m_entry.GetDateText()) + "</h3></center>";
 }
 
@@ -87,14 +91,14 @@ void QuorvelFrame::OnAddNote(wxCommandEvent&)
     const std::string id = NoteIdGenerator().MakeUniqueId(m_db);
     if (id.empty())
     {
-        ShowDbError("GetEntry failed!");
+        ShowDbError(StoreTask::AddNote);
         m_entry = previous;
         return;
     }
     m_entry.id = id;
     if (!m_db.SetEntry(m_entry))
     {
-        ShowDbError("SetEntry failed!");
+        ShowDbError(StoreTask::AddNote);
         m_entry = previous;
         return;
     }
@@ -112,7 +116,7 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
         return;
     if (!m_db.DeleteEntry(m_entry))
     {
-        ShowDbError("DeleteEntry failed!");
+        ShowDbError(StoreTask::DeleteNote);
         return;
     }
     const std::string deleted = m_entry.id;
@@ -124,12 +128,27 @@ void QuorvelFrame::OnNoteProperties(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
+    const Entry before = m_entry;
     QuorvelEntryPropsDialog dialog(this, m_entry, true);
     dialog.ShowModal();
+    // A title left as shown keeps its stored bytes; a title of bytes that
+    // are not text is kept in a copy before it is replaced.
+    Entry copy;
+    if (m_entry.subject == NoteTextForDisplay(before.subject).utf8_string())
+        m_entry.subject = before.subject;
+    else if (m_entry.subject != before.subject && !DecodesExactly(before.subject)
+             && !KeepOriginalBytes(before, copy))
+    {
+        ReportBytesNotKept();
+        m_entry = before;
+        return;
+    }
     // Forced: a new title or flag alone must reach the notepad. When it
     // cannot, relisting would reload the stored note over the typed text.
     if (!SaveEntry(true))
         return;
+    if (!copy.id.empty())
+        ListEntry(wxString::FromUTF8(copy.id), wxString::FromUTF8(m_entry.id));
     ListEntry(wxString::FromUTF8(m_entry.id));
 }
 
@@ -153,7 +172,7 @@ void QuorvelFrame::OnSearch(wxCommandEvent&)
     wxString chosen;
     if (found < 0)
     {
-        wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), _("No search result!"), wxOK | wxICON_ERROR);
+        ShowDbError(StoreTask::SearchNotes);
         return;
     }
     if (found == 0)
@@ -185,6 +204,12 @@ void QuorvelFrame::OnImport(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
+    if (HoldsForeignBytes(m_entry))
+    {
+        wxMessageBox(_("This note is read-only: choose \"Edit as text\" above it first."), _("Import note"),
+                     wxOK | wxICON_INFORMATION, this);
+        return;
+    }
     wxFileDialog dialog(this, _("Import note"), FileDialogFolder(), wxEmptyString, "*.txt", wxFD_OPEN,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
@@ -210,14 +235,19 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
+    ExportTextToChosenFile();
+}
+
+bool QuorvelFrame::ExportTextToChosenFile()
+{
     // The note's title is the proposed name; characters no file name may hold are replaced.
-    wxString name = wxString::FromUTF8(m_entry.subject);
+    wxString name = NoteTextForDisplay(m_entry.subject);
     name.Replace("/", "-");
     wxFileDialog dialog(this, _("Export note"), FileDialogFolder(), name.empty() ? name : name + ".txt",
                         "*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
     if (dialog.ShowModal() != wxID_OK)
-        return;
+        return false;
     wxString path = dialog.GetPath();
     if (wxFileName(path).GetExt().empty())
     {
@@ -228,12 +258,16 @@ void QuorvelFrame::OnExport(wxCommandEvent&)
                    wxString::Format(_("The file %s already exists.\nDo you want to replace it?"), path),
                    _("Export note"), wxYES_NO | wxICON_QUESTION, this)
                    != wxYES)
-            return;
+            return false;
     }
     RememberFileDialogFolder(path);
     // The text on screen, stored or not.
     if (!NoteTextFile::Write(path, m_panel ? m_panel->GetText() : wxString()))
+    {
         ShowFileError(_("Cannot write the file %s."), path);
+        return false;
+    }
+    return true;
 }
 
 void QuorvelFrame::OnPrint(wxCommandEvent&)

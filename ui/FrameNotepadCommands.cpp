@@ -11,14 +11,15 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FindDialogLayout.h"
+#include "ui/ForeignBytesNotice.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
+#include "ui/StoreFailureMessage.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
 #include <chrono>
@@ -75,9 +76,18 @@ wxString QuorvelFrame::NoteStatusText() const
     return kind + _(", created ") + wxString::FromUTF8(m_entry.GetDateText());
 }
 
-void QuorvelFrame::ShowDbError(const wxString& caption)
+void QuorvelFrame::ShowDbError(StoreTask task, const wxString& notepad)
 {
-    wxMessageBox(wxString::FromUTF8(m_db.GetErrorMessage()), caption, wxOK | wxICON_ERROR);
+    ShowStoreFailure(this, task, notepad.empty() ? m_notepadPath : notepad, StoreFailureReason());
+}
+
+wxString QuorvelFrame::StoreFailureReason() const
+{
+    // SQLite calls a notepad renamed or deleted under it "readonly": say
+    // what happened to the file instead.
+    if (!m_notepadPath.empty() && m_db.IsOpen() && !wxFileName::FileExists(m_notepadPath))
+        return wxString::Format(_("the file %s was moved, renamed or deleted while it was open"), m_notepadPath);
+    return wxString::FromUTF8(m_db.GetErrorMessage());
 }
 
 bool QuorvelFrame::LoadEntry(const std::string& id)
@@ -88,7 +98,7 @@ bool QuorvelFrame::LoadEntry(const std::string& id)
     // later save could write under another note's id.
     if (!m_db.GetEntry(loaded))
     {
-        ShowDbError(_("GetEntry failed!"));
+        ShowDbError(StoreTask::ReadNote);
         return false;
     }
     if (id.empty() || loaded.deleted)
@@ -143,9 +153,9 @@ bool QuorvelFrame::StoreConflictCopy(const std::string& text)
 
 void QuorvelFrame::ReportStoreFailure()
 {
-    const wxString reason = wxString::FromUTF8(m_db.GetErrorMessage());
-    if (!m_storeFailing)
-        ShowDbError("QuorvelFrame::SaveEntry");
+    const wxString reason = StoreFailureReason();
+    if (!m_storeFailing && !m_closing)
+        ShowDbError(StoreTask::SaveNote);
     m_storeFailing = true;
     SetStatusText(wxString::Format(_("The note is not saved: %s"), reason), 0);
 }
@@ -172,15 +182,18 @@ bool QuorvelFrame::SaveEntry(bool force)
 
     const wxString text = m_panel ? m_panel->GetText() : NoteTextForDisplay(m_entry.text);
     // Compared as shown: a stored text in an older encoding is not rewritten
-    // by merely selecting its note.
-    if (!force && text == NoteTextForDisplay(m_entry.text))
+    // by merely selecting its note. Bytes that are not text are never
+    // rewritten here; "Edit as text" converts them.
+    const bool foreign = HoldsForeignBytes(m_entry);
+    if (!force && (foreign || text == NoteTextForDisplay(m_entry.text)))
         return true;
+    const std::string bytes = foreign ? m_entry.text : text.utf8_string();
 
     // Another copy of the program on this notepad stored this note since we
     // loaded it: keep both texts rather than overwrite theirs.
     if (ChangedElsewhere())
     {
-        if (StoreConflictCopy(text.utf8_string()))
+        if (StoreConflictCopy(bytes))
         {
             ReportStoreSuccess();
             return true;
@@ -190,7 +203,7 @@ bool QuorvelFrame::SaveEntry(bool force)
     }
 
     Entry toStore = m_entry;
-    toStore.text = text.utf8_string();
+    toStore.text = bytes;
     toStore.updated =
         std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
     if (!m_db.SetEntry(toStore))
@@ -216,7 +229,7 @@ void QuorvelFrame::ShowListing(const wxString& selection, int count, NoteList no
 {
     if (count == -1)
     {
-        ShowDbError(_("GetEntries failed!"));
+        ShowDbError(StoreTask::ListNotes);
         count = 0;
     }
 
@@ -333,11 +346,7 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
     {
-        wxMessageBox(
-            wxString::Format(_("The notepad %s cannot be found. It may have been moved or deleted, or "
-                               "it is on a disk that is not connected."),
-                             path),
-            _("Open failed!"), wxOK | wxICON_ERROR);
+        ShowStoreFailure(this, StoreTask::FindNotepad, path, wxString());
         return false;
     }
     // Tried aside first: a file that is no notepad leaves the current one
@@ -347,19 +356,19 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
         NotepadDb probe;
         if (!probe.OpenExisting(path.utf8_string()))
         {
-            wxMessageBox(wxString::FromUTF8(probe.GetErrorMessage()), _("Open failed!"), wxOK | wxICON_ERROR);
+            ShowStoreFailure(this, StoreTask::OpenNotepad, path, wxString::FromUTF8(probe.GetErrorMessage()));
             return false;
         }
     }
     if (m_db.IsOpen() && !m_db.Close())
     {
-        ShowDbError(_("Close"));
+        ShowDbError(StoreTask::CloseNotepad);
         return false;
     }
     ClearEntry();
     if (!m_db.OpenExisting(path.utf8_string()))
     {
-        ShowDbError(_("Open failed!"));
+        ShowDbError(StoreTask::OpenNotepad, path);
         return false;
     }
     NotepadOpened(path);
@@ -369,6 +378,7 @@ bool QuorvelFrame::OpenExistingNotepad(const wxString& path)
 void QuorvelFrame::NotepadOpened(const wxString& path)
 {
     theConfig->SetString(STRING_RECENT_DB, path);
+    m_notepadPath = path;
     SetTitle(wxString::Format("%s - %s", product::kName, path));
 }
 
@@ -418,7 +428,7 @@ void QuorvelFrame::OnCloseNotepad(wxCommandEvent&)
     m_panel->SetText(wxString());
     SetTitle(wxString::Format("%s", product::kName));
     if (!m_db.Close())
-        ShowDbError(_("Close"));
+        ShowDbError(StoreTask::CloseNotepad);
     ClearEntry();
     ShowEmptyMenuBar();
     ListEntries(wxString());

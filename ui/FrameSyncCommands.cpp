@@ -13,6 +13,7 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameSyncUserInterface.h"
+#include "ui/StoreFailureMessage.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -23,7 +24,7 @@
 void QuorvelFrame::CreateSynchronizer()
 {
     if (!m_syncUi)
-        m_syncUi = std::make_unique<FrameSyncUserInterface>(this);
+        m_syncUi = std::make_unique<FrameSyncUserInterface>(this, [this] { return m_notepadPath; });
     m_syncUrl = theConfig->GetString(STRING_SERVICE_URL).utf8_string();
     const int inFlight = std::clamp(theConfig->GetInt(INT_SYNC_TRANSFERS), 1, 16);
     auto factory = [url = m_syncUrl] { return std::make_unique<ServiceClient>(url); };
@@ -55,6 +56,11 @@ bool QuorvelFrame::RunSynchronization(bool interactive)
     if (m_synchronizer->LastReport().reachedEnd && m_db.IsOpen() && !IsBeingDeleted())
         SetStatusText(wxString::FromUTF8(m_db.GetSynch()), 2);
     ShowSyncChanges();
+    if (m_closeWanted && !IsBeingDeleted())
+    {
+        m_closeWanted = false;
+        CallAfter([this] { Close(); });
+    }
     return ok;
 }
 
@@ -125,21 +131,20 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
     {
         if (m_db.IsOpen() && !m_db.Close())
         {
-            ShowDbError("Close");
+            ShowDbError(StoreTask::CloseNotepad);
             return;
         }
         // No note of the old notepad may stay current in the new one.
         ClearEntry();
         if (m_db.Open(path.utf8_string()))
         {
-            theConfig->SetString(STRING_RECENT_DB, path);
-            SetTitle(wxString::Format(_("Brindlet Lite - %s"), path));
+            NotepadOpened(path);
             if (!m_db.CreateTables())
-                ShowDbError("Create failed!");
+                ShowDbError(StoreTask::CreateNotepad, path);
         }
         else
         {
-            ShowDbError("Open failed!");
+            ShowDbError(StoreTask::CreateNotepad, path);
         }
     }
     if (!login.empty() && m_db.IsOpen())

@@ -1,6 +1,7 @@
 #include "ui/FrameSyncUserInterface.h"
 
 #include "dialogs/OpenUrl.h"
+#include "ui/StoreFailureMessage.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -20,7 +21,9 @@ namespace {
 constexpr int kRange = 1000;
 } // namespace
 
-FrameSyncUserInterface::FrameSyncUserInterface(wxFrame* frame) : m_frame(frame) {}
+FrameSyncUserInterface::FrameSyncUserInterface(wxFrame* frame, std::function<wxString()> notepad)
+    : m_frame(frame), m_notepad(std::move(notepad))
+{}
 
 FrameSyncUserInterface::~FrameSyncUserInterface()
 {
@@ -35,6 +38,12 @@ bool FrameSyncUserInterface::AskYesNo(const wxString& text, const wxString& capt
 void FrameSyncUserInterface::ShowMessage(const wxString& text, const wxString& caption)
 {
     wxMessageBox(text, caption, wxOK | wxCENTRE, m_progress);
+}
+
+void FrameSyncUserInterface::ShowNotesUnreadable(const wxString& detail)
+{
+    ShowStoreFailure(m_progress ? static_cast<wxWindow*>(m_progress) : m_frame, StoreTask::SynchronizeNotes,
+                     m_notepad ? m_notepad() : wxString(), detail);
 }
 
 void FrameSyncUserInterface::BeginBusy(const wxString& text)

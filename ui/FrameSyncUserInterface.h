@@ -3,6 +3,7 @@
 #include "sync/SyncUserInterface.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class wxFrame;
@@ -19,14 +20,18 @@ public:
     /// Silent runs wait this long before they show the progress window.
     static constexpr std::chrono::milliseconds kSilentProgressDelay{1000};
 
-    explicit FrameSyncUserInterface(wxFrame* frame);
+    /// notepad: the file of the open notepad, for what the run reports.
+    FrameSyncUserInterface(wxFrame* frame, std::function<wxString()> notepad);
     ~FrameSyncUserInterface() override;
 
     /// Set before each run.
     void SetInteractive(bool interactive) { m_interactive = interactive; }
+    /// Stops the run under way at its next step, as its Cancel button does.
+    void RequestCancel() { m_cancelled = true; }
 
     bool AskYesNo(const wxString& text, const wxString& caption) override;
     void ShowMessage(const wxString& text, const wxString& caption) override;
+    void ShowNotesUnreadable(const wxString& detail) override;
     void BeginBusy(const wxString& text) override;
     void EndBusy() override;
     void OpenAddress(const wxString& address) override;
@@ -40,6 +45,7 @@ private:
     void CloseProgress();
 
     wxFrame* m_frame;
+    std::function<wxString()> m_notepad;
     bool m_interactive = false;
     wxString m_progressStatus;
     std::chrono::steady_clock::time_point m_busySince;

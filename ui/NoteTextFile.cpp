@@ -1,9 +1,14 @@
 #include "ui/NoteTextFile.h"
 
-#include <wx/strconv.h>
+#include "ui/NoteTextCodec.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace {
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -11,29 +16,15 @@ const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 NoteTextFile::Result NoteTextFile::Decode(const std::string& bytes, wxString& text)
 {
-    if (bytes.empty())
-    {
-        text.clear();
-        return Result::Ok;
-    }
-    std::string body = bytes;
-    if (body.compare(0, 3, kByteOrderMark) == 0)
-        body.erase(0, 3);
-    if (body.empty())
-    {
-        text.clear();
-        return Result::Ok;
-    }
-    // FromUTF8 is strict: anything but well-formed UTF-8 gives "".
-    wxString decoded = wxString::FromUTF8(body.data(), body.size());
-    if (decoded.empty())
-    {
-        wxCSConv windows1250(wxFONTENCODING_CP1250);
-        decoded = wxString(body.data(), windows1250, body.size());
-    }
-    if (decoded.empty())
+    std::string_view body = bytes;
+    if (body.substr(0, 3) == kByteOrderMark)
+        body.remove_prefix(3);
+    // A NUL marks a binary file or UTF-16 text: dropping it would turn the
+    // letters of the latter into wrong ones without a word, so it is refused.
+    const NoteTextDecoding decoded = DecodeNoteText(body);
+    if (!decoded.exact)
         return Result::NotText;
-    text = decoded;
+    text = decoded.text;
     return Result::Ok;
 }
 
@@ -50,11 +41,22 @@ NoteTextFile::Result NoteTextFile::Read(const wxString& path, wxString& text)
 
 bool NoteTextFile::Write(const wxString& path, const wxString& text)
 {
-    std::ofstream out(static_cast<const char*>(path.fn_str()), std::ios::binary | std::ios::trunc);
-    if (!out)
+    // A new file is the owner's alone, as the notepad is; one written over
+    // keeps the mode it had.
+    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
         return false;
     const std::string bytes = text.utf8_string();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+    std::size_t written = 0;
+    while (written < bytes.size())
+    {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    return written == bytes.size() && closed;
 }

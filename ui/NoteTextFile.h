@@ -15,11 +15,12 @@ public:
     {
         Ok,
         CannotOpen,
-        NotText ///< neither UTF-8 nor Windows-1250
+        NotText ///< neither UTF-8 nor Windows-1250, or holding a NUL
     };
 
     /// Decodes file contents: UTF-8 (a leading byte-order mark dropped), else
-    /// Windows-1250. NotText when neither fits; text is then left alone.
+    /// Windows-1250. NotText when neither fits or a NUL is among the bytes;
+    /// text is then left alone.
     static Result Decode(const std::string& bytes, wxString& text);
     /// Reads and decodes the file at path.
     static Result Read(const wxString& path, wxString& text);

@@ -3,6 +3,7 @@
 #include "app/ProductInfo.h"
 #include "app/QuorvelConfig.h"
 #include "app/RecentNotepads.h"
+#include "dialogs/UnsavedNoteDialog.h"
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
@@ -12,6 +13,7 @@
 #include "ui/TextViewPlatform.h"
 
 #include <wx/accel.h>
+#include <wx/dialog.h>
 #include <wx/html/htmprint.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -78,7 +80,9 @@ QuorvelFrame::~QuorvelFrame()
 {
     // The shutdown saves by itself; no timer may do it half-way.
     m_autosave.reset();
-    SaveShutdownState();
+    // A window deleted without a close (the toolkit ending) still leaves its state.
+    if (!m_shutdownSaved)
+        SaveShutdownState();
     m_db.Close();
     delete m_printing;
 }
@@ -153,7 +157,8 @@ void QuorvelFrame::SaveShutdownState()
                          wxString::Format("%d %d %d %d", pos.x, pos.y, size.x, size.y));
     if (!m_db.IsOpen())
         return;
-    SaveEntry(false);
+    if (!m_dropUnsaved)
+        SaveEntry(false);
     SynchronizeQuietly();
     // A password outlives the session only when the account logs in by itself.
     // A failed read (another copy holding the lock) changes nothing, and with
@@ -208,7 +213,7 @@ void QuorvelFrame::BuildMenus()
     m_insertMenu = new wxMenu;
     m_insertMenu->Append(ID_INSERT_DATE, _("Date\tCtrl-D"), _("Insert today date"));
     m_insertMenu->Append(ID_INSERT_TIME, _("Time"), _("Insert time"));
-    m_insertMenu->Append(ID_INSERT_DATE_TIME, _("Data and time"), _("Insert date and time"));
+    m_insertMenu->Append(ID_INSERT_DATE_TIME, _("Date and time"), _("Insert date and time"));
     m_insertMenu->Append(ID_INSERT_LINE, _("Horizontal line"), _("Insert horizontal line"));
 
     m_editMenu = new wxMenu;
@@ -324,12 +329,62 @@ void QuorvelFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    m_closing = true;
+    if (!KeepTextBeforeClosing(event.CanVeto()))
+    {
+        m_closing = false;
+        event.Veto();
+        return;
+    }
+    m_autosave.reset();
+    SaveShutdownState();
+    m_shutdownSaved = true;
     Destroy();
+}
+
+bool QuorvelFrame::KeepTextBeforeClosing(bool canRefuse)
+{
+    while (!SaveEntry(false))
+    {
+        if (!canRefuse)
+            return true;
+        UnsavedNoteDialog dialog(this, m_notepadPath, StoreFailureReason());
+        switch (dialog.ShowModal())
+        {
+        case UnsavedNoteDialog::kTryAgain: continue;
+        case UnsavedNoteDialog::kSaveAsFile:
+            if (!ExportTextToChosenFile())
+                continue;
+            m_dropUnsaved = true;
+            return true;
+        case UnsavedNoteDialog::kCloseWithoutSaving: m_dropUnsaved = true; return true;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+void QuorvelFrame::CloseFromOutside()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    }
+    if (m_synchronizer && m_synchronizer->IsRunning())
+    {
+        m_closeWanted = true;
+        m_syncUi->RequestCancel();
+        return;
+    }
+    Close();
 }
 
 void QuorvelFrame::OnExit(wxCommandEvent&)
 {
-    Close(true);
+    // As the close box: a close that would lose text may still be refused.
+    Close();
 }
 
 void QuorvelFrame::OnAltArrow(wxCommandEvent& event)

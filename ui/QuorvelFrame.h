@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+enum class StoreTask;
 class FrameAutosave;
 class FrameSyncUserInterface;
 class QuorvelPanel;
@@ -34,6 +35,11 @@ public:
     QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSize& size, wxLocale* locale,
                  std::unique_ptr<ReopenedNotepad> reopened = nullptr);
     ~QuorvelFrame() override;
+
+    /// Closes as the close box does when nobody may be there to answer (a
+    /// signal, the end of the session): open dialogs are cancelled, and a
+    /// run under way is cancelled and the window closes once it has ended.
+    void CloseFromOutside();
 
     /// Builds all menus anew and installs the five-menu bar.
     void CreateMenus();
@@ -95,6 +101,10 @@ private:
     void FinishReopening();
     void RunFirstStart();
     void SaveShutdownState();
+    /// The close decision: the text being edited is stored, kept in a file,
+    /// or dropped by the user's own choice; false keeps the window open.
+    /// Nothing is asked when the close cannot be refused.
+    bool KeepTextBeforeClosing(bool canRefuse);
 
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -109,8 +119,11 @@ private:
     void FinishConstruction();
     /// "private" or "public", ", created " and the creation time.
     wxString NoteStatusText() const;
-    /// An error box without parent: the notepad's last error under caption.
-    void ShowDbError(const wxString& caption);
+    /// The notepad's last error during task, in words, in a box over the
+    /// frame; notepad names the file (by default the one opened last).
+    void ShowDbError(StoreTask task, const wxString& notepad = wxString());
+    /// Why the notepad refused a write, in words that fit what happened.
+    wxString StoreFailureReason() const;
     /// The status field of the current note, or the number of notes.
     void ShowListStatus(int count);
     /// The selection that makes the last session's note current.
@@ -136,12 +149,23 @@ private:
     /// Opens an existing notepad at path in place of the current one; a file
     /// that is missing or not a notepad leaves the current one open.
     bool OpenExistingNotepad(const wxString& path);
-    /// What follows a notepad opened from path: the setting and the title.
+    /// What follows a notepad opened or created at path: the setting, the
+    /// title and the name its failures are reported under.
     void NotepadOpened(const wxString& path);
     void ForwardToEditor(wxCommandEvent& event);
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnOpenNotepad(wxCommandEvent& event);
     void OnCloseNotepad(wxCommandEvent& event);
+
+    // Notes holding bytes that are not text (FrameForeignBytes.cpp).
+    void BindForeignBytesCommands();
+    /// Stores a new note (copy) with original's title and a suffix and its
+    /// text byte for byte; false when it cannot be stored.
+    bool KeepOriginalBytes(const Entry& original, Entry& copy);
+    void ReportBytesNotKept();
+    /// Keeps the current note's bytes in a copy, then stores the text shown
+    /// as UTF-8 and lets it be edited.
+    void OnEditAsText(wxCommandEvent& event);
 
     // Language, About and web links (FrameHelpCommands.cpp).
     void BindHelpCommands();
@@ -179,6 +203,8 @@ private:
     void OnSearch(wxCommandEvent& event);
     void OnImport(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
+    /// Asks for a file and writes the editor's text there; true once written.
+    bool ExportTextToChosenFile();
     void OnPrint(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
 
@@ -187,6 +213,8 @@ private:
     NotepadDb m_db;
     /// The last session's notepad while a worker opens and lists it.
     std::unique_ptr<ReopenedNotepad> m_reopened;
+    /// The file of the notepad opened last.
+    wxString m_notepadPath;
     Entry m_entry;
     /// A store of the current note failed and has not succeeded since.
     bool m_storeFailing = false;
@@ -202,6 +230,14 @@ private:
     std::vector<int> m_statusWidths;
     /// A quiet run was asked for before the window was built.
     bool m_syncPending = false;
+    /// CloseFromOutside waits for the run under way to end.
+    bool m_closeWanted = false;
+    /// The window is closing: its own dialog speaks for a failed save.
+    bool m_closing = false;
+    /// The user chose to close without the text that could not be stored.
+    bool m_dropUnsaved = false;
+    /// The close handler stored what a session leaves behind.
+    bool m_shutdownSaved = false;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;

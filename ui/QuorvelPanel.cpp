@@ -4,6 +4,7 @@
 #include "dialogs/WebAddress.h"
 #include "store/NotepadDb.h"
 #include "ui/CommandIds.h"
+#include "ui/ForeignBytesNotice.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
@@ -61,6 +62,9 @@ QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const
     rightSizer->Add(
         new wxStaticLine(right, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
         wxEXPAND);
+    m_notice = new ForeignBytesNotice(right);
+    m_notice->Hide();
+    rightSizer->Add(m_notice, 0, wxEXPAND);
     m_editor = new QuorvelTextCtrl(right, ID_EDITOR);
     rightSizer->Add(m_editor, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 1);
     right->SetSizer(rightSizer);
@@ -91,10 +95,19 @@ void QuorvelPanel::ShowCurrent(const Entry& current)
     m_title->SetLabelText(NoteTextForDisplay(current.subject));
     // Typing with no current note would go nowhere: the editor takes none.
     const bool noteShown = !current.id.empty() && !current.deleted;
-    m_editor->SetEditable(noteShown);
-    m_editor->SetBackgroundColour(noteShown ? wxNullColour
-                                            : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    // Bytes that are not text are shown, never written back, until the user asks.
+    const bool foreign = HoldsForeignBytes(current);
+    const bool editable = noteShown && !foreign;
+    m_editor->SetEditable(editable);
+    m_editor->SetBackgroundColour(editable ? wxNullColour : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_editor->Refresh();
+    if (foreign)
+        m_notice->ShowTexts();
+    if (m_notice->IsShown() != foreign)
+    {
+        m_notice->Show(foreign);
+        m_notice->GetParent()->Layout();
+    }
 }
 
 void QuorvelPanel::ShowLink(const Entry& current)

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class ForeignBytesNotice;
 class NoteList;
 class NotepadDb;
 class QuorvelTextCtrl;
@@ -43,6 +44,7 @@ public:
     QuorvelTextCtrl* GetEditor() const { return m_editor; }
     wxStaticText* GetTitleLabel() const { return m_title; }
     wxHyperlinkCtrl* GetLink() const { return m_link; }
+    ForeignBytesNotice* GetForeignBytesNotice() const { return m_notice; }
 
 private:
     /// The editor and the header title for current.
@@ -55,4 +57,5 @@ private:
     QuorvelTextCtrl* m_editor = nullptr;
     NotepadDb* m_db = nullptr;
     wxHyperlinkCtrl* m_link = nullptr;
+    ForeignBytesNotice* m_notice = nullptr;
 };

@@ -212,6 +212,9 @@ void QuorvelTextCtrl::ReplaceWholeText(const wxString& text)
 
 void QuorvelTextCtrl::ChangeAsOneStep(long from, long to, const wxString& text)
 {
+    // A text shown read-only takes no change, the menu commands' neither.
+    if (!IsEditable())
+        return;
     m_history.Seal();
     ++m_programStep;
     m_stepStarted = false;

@@ -1,6 +1,7 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include "ui/CommandIds.h"
+#include "ui/NoteTextCodec.h"
 
 #include <wx/control.h>
 #include <wx/dc.h>
@@ -123,8 +124,8 @@ wxString QuorvelTreeCtrl::GetNodeLabel(int node) const
         return wxString();
     if (ShowsPlaceholder())
         return _("no notes");
-    const std::string_view title = m_notes.Title(static_cast<size_t>(node));
-    return wxString::FromUTF8(title.data(), title.size());
+    // Titles written by other programs are shown as far as they decode.
+    return NoteTextForDisplay(m_notes.Title(static_cast<size_t>(node)));
 }
 
 wxString QuorvelTreeCtrl::GetNodeId(int node) const

@@ -13,6 +13,7 @@ class QuietUi : public SyncUserInterface
 public:
     bool AskYesNo(const wxString&, const wxString&) override { return false; }
     void ShowMessage(const wxString&, const wxString&) override {}
+    void ShowNotesUnreadable(const wxString&) override {}
     void BeginBusy(const wxString&) override {}
     void EndBusy() override {}
     void OpenAddress(const wxString&) override {}

@@ -208,7 +208,7 @@ TEST(AuthWizard, AccountModesNeedLoginAndPasswordBeforeTheFile)
 
             FillLogin(w, "ala", "kot123");
             wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD),
-                          ExpectMessage("Please chosse a file.", "Error"));
+                          ExpectMessage("Please choose a file.", "Error"));
             EXPECT_EQ(w->GetCurrentPage(), w->GetChoosePage());
 
             // A path typed by hand is taken as it is, extension or not.
@@ -252,7 +252,7 @@ TEST(AuthWizard, OfflineModeClearsTheFieldsAndNeedsOnlyAFile)
         EXPECT_FALSE(panel->GetRememberBox()->GetValue());
 
         w->GetChoosePage()->GetFilePicker()->SetPath("");
-        wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD), ExpectMessage("Please chosse a file.", "Error"));
+        wxTEST_DIALOG(ClickWizardButton(w, wxID_FORWARD), ExpectMessage("Please choose a file.", "Error"));
         w->GetChoosePage()->GetFilePicker()->SetPath("/tmp/offline.dry");
         ClickWizardButton(w, wxID_FORWARD);
     });

@@ -17,6 +17,7 @@
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelTextCtrl.h"
+#include "ui/StoreFailureMessage.h"
 
 #include <wx/anybutton.h>
 #include <wx/checkbox.h>
@@ -286,10 +287,14 @@ TEST_P(DialogFitTest, MessageBoxesAreWideEnoughForTheirCaptions)
 {
     ASSERT_NE(StartOnNotepad(), nullptr);
     // wx hands message boxes to GTK, past the test hooks: shown here as GTK
-    // shows them, with short messages under the program's longest captions.
-    for (const char* caption : {"Message", "Open failed!", "No search result!", "Error"})
+    // shows them, with short messages under the program's captions, those of
+    // every store failure among them.
+    std::vector<wxString> captions = {wxGetTranslation("Message"), wxGetTranslation("Error")};
+    for (int task = int(StoreTask::SaveNote); task <= int(StoreTask::SynchronizeNotes); ++task)
+        captions.push_back(DescribeStoreFailure(StoreTask(task), "notes.dry", "").caption);
+    for (size_t shot = 0; shot < captions.size(); ++shot)
     {
-        const wxString title = wxGetTranslation(caption);
+        const wxString& title = captions[shot];
         GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
                                                 "%s", wxGetTranslation("Are you sure?").utf8_str().data());
         gtk_window_set_title(GTK_WINDOW(box), title.utf8_str());
@@ -315,9 +320,8 @@ TEST_P(DialogFitTest, MessageBoxesAreWideEnoughForTheirCaptions)
         {
             wxMilliSleep(300);
             YieldForEvents(5);
-            wxExecute(wxString::Format("import -window root %s/%s-box-%s.png", dir,
-                                       GetParam() == kPolish ? "pl" : "en",
-                                       wxString(caption).BeforeFirst(' ')),
+            wxExecute(wxString::Format("import -window root %s/%s-box-%zu.png", dir,
+                                       GetParam() == kPolish ? "pl" : "en", shot),
                       wxEXEC_SYNC);
         }
         gtk_widget_destroy(box);

@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TreeDriver.h"
 #include "ui/CommandIds.h"
+#include "ui/ForeignBytesNotice.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -462,4 +463,28 @@ TEST_F(LanguageTest, NotesAreListedInTheAlphabeticalOrderOfTheInterfaceLanguage)
     wxTEST_DIALOG(Command(ID_LANGUAGE), AnswerChooser(kEnglish));
     EXPECT_EQ(TreeTitles(),
               (std::vector<std::string>{"apple", "Ćwiczenia", "Cyrk", "Łódź", "Lupa", "Zażółć"}));
+}
+
+TEST_F(LanguageTest, TheNoticeAboveANoteOfForeignBytesSpeaksTheLanguageInUse)
+{
+    // 0x81 and 0x98 are neither UTF-8 nor Windows-1250.
+    const std::string path =
+        WriteNotepad(NotepadBuilder().Notes({{"id0", "Faktura", "0", "ab\x81\x98"}}), m_dir.File("notes.dry"));
+    SeedLanguage(kPolish);
+    StartWith(path);
+    const ForeignBytesNotice* notice = Pane()->GetForeignBytesNotice();
+    const auto message = [notice] {
+        wxString text = notice->GetMessage()->GetLabel();
+        text.Replace("\n", " ");
+        return text.utf8_string();
+    };
+    ASSERT_TRUE(notice->IsShown());
+    EXPECT_EQ(message(), "Ta notatka zawiera bajty, które nie są tekstem; jest pokazana tylko do odczytu, aby nic "
+                         "z niej nie przepadło.");
+    EXPECT_EQ(notice->GetButton()->GetLabelText(), "Edytuj jako tekst");
+
+    wxTEST_DIALOG(Command(ID_LANGUAGE), AnswerChooser(kEnglish));
+    ASSERT_TRUE(notice->IsShown());
+    EXPECT_EQ(message(), "This note holds bytes that are not text; it is shown read-only so nothing of it is lost.");
+    EXPECT_EQ(notice->GetButton()->GetLabelText(), "Edit as text");
 }

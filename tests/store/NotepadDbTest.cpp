@@ -32,6 +32,9 @@ TEST(NotepadDbOpen, MissingFileIsCreatedEmptyAndNeedsTables)
     ASSERT_TRUE(db.Open(path)) << db.GetErrorMessage();
     EXPECT_TRUE(db.IsOpen());
     EXPECT_TRUE(std::filesystem::exists(path));
+    // Private notes: the owner's alone, whatever the umask lets others read.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(db.UpgradeTables()); // no tables yet
     ASSERT_TRUE(db.CreateTables()) << db.GetErrorMessage();
     EXPECT_TRUE(db.UpgradeTables());

@@ -26,6 +26,11 @@ void RecordingUi::ShowMessage(const wxString& text, const wxString& caption)
     messages.push_back({text, caption, busyDepth > 0});
 }
 
+void RecordingUi::ShowNotesUnreadable(const wxString& detail)
+{
+    unreadable.push_back(detail);
+}
+
 void RecordingUi::BeginBusy(const wxString& text)
 {
     busyTexts.push_back(text);

@@ -31,6 +31,7 @@ public:
 
     bool AskYesNo(const wxString& text, const wxString& caption) override;
     void ShowMessage(const wxString& text, const wxString& caption) override;
+    void ShowNotesUnreadable(const wxString& detail) override;
     void BeginBusy(const wxString& text) override;
     void EndBusy() override;
     void OpenAddress(const wxString& address) override;
@@ -45,6 +46,8 @@ public:
     std::vector<wxString> statuses;
     std::vector<Box> questions;
     std::vector<Box> messages;
+    /// The details of ShowNotesUnreadable calls.
+    std::vector<wxString> unreadable;
     std::vector<wxString> addresses;
     std::vector<wxString> busyTexts;
     int busyDepth = 0;

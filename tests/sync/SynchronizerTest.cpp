@@ -493,7 +493,7 @@ TEST_F(SynchronizerTest, AWrongPasswordShowsTheServersFaultText)
     EXPECT_FALSE(C().Run(true));
     ASSERT_EQ(Ui().messages.size(), 1u);
     EXPECT_EQ(Ui().messages[0].caption, "Error");
-    EXPECT_TRUE(Ui().messages[0].text.StartsWith("Error occured when synchronization.\n\n"))
+    EXPECT_TRUE(Ui().messages[0].text.StartsWith("An error occurred during synchronization.\n\n"))
         << Ui().messages[0].text;
     EXPECT_NE(Ui().messages[0].text.Lower().Find("password"), wxNOT_FOUND) << Ui().messages[0].text;
 }
@@ -734,7 +734,7 @@ TEST_F(SynchronizerTest, FailedListIsReportedOnlyInInteractiveRuns)
         if (interactive)
         {
             ASSERT_EQ(Ui().messages.size(), 1u);
-            EXPECT_TRUE(Ui().messages[0].text.StartsWith("Error occured when synchronization."));
+            EXPECT_TRUE(Ui().messages[0].text.StartsWith("An error occurred during synchronization."));
             EXPECT_EQ(Ui().messages[0].caption, "Error");
             EXPECT_TRUE(Ui().messages[0].whileBusy);
         }
@@ -754,9 +754,10 @@ TEST_F(SynchronizerTest, UnreadableNotepadIsReportedInSilentRunsToo)
 
     EXPECT_FALSE(C().Run(false));
 
-    ASSERT_EQ(Ui().messages.size(), 1u);
-    EXPECT_EQ(Ui().messages[0].caption, "GetEntries failed!");
-    EXPECT_NE(Ui().messages[0].text.Find("entries"), wxNOT_FOUND) << Ui().messages[0].text;
+    // Worded by the window, which knows the notepad; the run hands over the reason.
+    EXPECT_TRUE(Ui().messages.empty());
+    ASSERT_EQ(Ui().unreadable.size(), 1u);
+    EXPECT_NE(Ui().unreadable[0].Find("entries"), wxNOT_FOUND) << Ui().unreadable[0];
     EXPECT_EQ(Spy().calls, (std::vector<std::string>{"getVerApi"}));
     EXPECT_EQ(Ui().busyDepth, 0);
     EXPECT_EQ(Ui().busyEnds, 1);

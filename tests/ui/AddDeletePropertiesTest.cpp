@@ -152,7 +152,7 @@ TEST_F(NoteCommandsTest, DeleteAnsweredYesMarksTheRowAndLeavesNoCurrentNote)
     for (int id : {ID_DELETE_NOTE, ID_NOTE_PROPERTIES, ID_IMPORT, ID_EXPORT})
     {
         SCOPED_TRACE(id);
-        wxTEST_DIALOG(Command(id), ExpectMessage("There are any notes loaded.", "Error", wxID_OK, true));
+        wxTEST_DIALOG(Command(id), ExpectMessage("There are no notes loaded.", "Error", wxID_OK, true));
     }
 }
 

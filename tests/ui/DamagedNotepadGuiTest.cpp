@@ -109,11 +109,11 @@ TEST_P(DamagedNotepadGui, StartShowsAnErrorBoxAndCarriesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedNotepadGui,
-                         testing::Values(Case{"Garbage", Damage::Garbage, "Open failed!"},
-                                         Case{"SchemaPage", Damage::SchemaPage, "Open failed!"},
-                                         Case{"Truncated", Damage::Truncated, "Open failed!"},
-                                         Case{"Empty", Damage::Empty, "Open failed!"},
-                                         Case{"Folder", Damage::Folder, "Open failed!"}),
+                         testing::Values(Case{"Garbage", Damage::Garbage, "Notepad not opened"},
+                                         Case{"SchemaPage", Damage::SchemaPage, "Notepad not opened"},
+                                         Case{"Truncated", Damage::Truncated, "Notepad not opened"},
+                                         Case{"Empty", Damage::Empty, "Notepad not opened"},
+                                         Case{"Folder", Damage::Folder, "Notepad not opened"}),
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });

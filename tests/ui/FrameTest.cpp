@@ -149,8 +149,9 @@ TEST_F(FrameTest, RecentNotepadThatCannotOpenShowsErrorAndTwoMenus)
                       message = box->GetMessage();
                       return wxID_OK;
                   }));
-    EXPECT_EQ(caption, "Open failed!");
-    EXPECT_NE(message.Find("not a database"), wxNOT_FOUND) << message;
+    EXPECT_EQ(caption, "Notepad not opened");
+    EXPECT_NE(message.Find(wxString::FromUTF8(path)), wxNOT_FOUND) << message;
+    EXPECT_TRUE(message.EndsWith("\n\nDetails: file is not a database")) << message;
     EXPECT_EQ(MenuTitles().size(), 2u);
     Stop();
     QuorvelConfig config;

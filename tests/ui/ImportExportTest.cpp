@@ -1,5 +1,6 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -60,17 +61,31 @@ TEST_F(NoteCommandsTest, ImportConvertsAnOldWindows1250File)
 TEST_F(NoteCommandsTest, ImportOfAFileThatIsNotTextKeepsTheNoteAndSaysSo)
 {
     StartWith(kTwoNotes);
-    const std::string file = m_dir.File("binary.txt");
-    ASSERT_TRUE(WriteFileBytes(file, "ab\x81\x98"));
-    const wxString path = wxString::FromUTF8(file);
-    wxTEST_DIALOG(Command(ID_IMPORT), FileDialog("Import note", wxFD_OPEN, path),
-                  ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
-                      EXPECT_EQ(box->GetTitle(), "Error");
-                      EXPECT_EQ(box->GetMessage(),
-                                "The file " + path + " is neither UTF-8 nor Windows-1250 text.");
-                      return wxID_OK;
-                  }));
-    EXPECT_EQ(Pane()->GetText(), "first text");
+    const std::pair<const char*, std::string> files[] = {
+        // 0x81 and 0x98 have no character in Windows-1250 and break UTF-8.
+        {"binary.txt", "ab\x81\x98"},
+        // A NUL: a binary file, or UTF-16 whose letters would come out wrong.
+        {"nul.txt", std::string("first line\0second line\n", 23)},
+        {"utf-16.txt", std::string("\xFF\xFEZ\0a\0\x7C\x01", 8)},
+    };
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        const std::string file = m_dir.File(name);
+        ASSERT_TRUE(WriteFileBytes(file, bytes));
+        const wxString path = wxString::FromUTF8(file);
+        wxTEST_DIALOG(Command(ID_IMPORT), FileDialog("Import note", wxFD_OPEN, path),
+                      ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                          EXPECT_EQ(box->GetTitle(), "Error");
+                          EXPECT_EQ(box->GetMessage(),
+                                    "The file " + path + " is neither UTF-8 nor Windows-1250 text.");
+                          return wxID_OK;
+                      }));
+        EXPECT_EQ(Pane()->GetText(), "first text");
+        EXPECT_FALSE(Editor()->IsModified()) << "nothing for the autosave to store";
+    }
+    Stop();
+    EXPECT_EQ(ReadNote(m_path, "aaaaaaa").text, "first text");
 }
 
 TEST_F(NoteCommandsTest, ImportCancelledChangesNothing)

@@ -2,6 +2,7 @@
 // note text: each is walked as a person would and the notepad read back.
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
+#include "dialogs/UnsavedNoteDialog.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 #include "tests/support/AppTest.h"
@@ -21,10 +22,12 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -97,6 +100,30 @@ TEST_F(NoteSafetyTest, NewNotepadOpeningTheSameFileLeavesNoNoteCurrentToBeWiped)
     EXPECT_EQ(ReadNote(path, "id-b").text, "beta");
 }
 
+TEST_F(NoteSafetyTest, ATerminationSignalClosesTheWindowAsTheCloseBoxDoesAndKeepsTheText)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        const std::string path = MakeNotepadFile(m_dir, kNotes);
+        StartWith(path, "id-a");
+        TypeIntoEditor(" typed just before the log-out");
+        const wxWeakRef<QuorvelFrame> frame(m_frame);
+        std::raise(signal);
+        // The signal reaches the main loop through GLib's own thread.
+        for (int i = 0; i < 100 && frame && !frame->IsBeingDeleted(); ++i)
+        {
+            wxMilliSleep(20);
+            YieldForEvents(1);
+        }
+        ASSERT_TRUE(!frame || frame->IsBeingDeleted()) << "signal " << signal << " left the window open";
+        m_frame = nullptr;
+        Stop();
+        EXPECT_EQ(ReadNote(path, "id-a").text, "alpha typed just before the log-out") << signal;
+        EXPECT_EQ(QuorvelConfig().GetString(STRING_LAST_ID), "id-a");
+        wxRemoveFile(wxString::FromUTF8(path));
+    }
+}
+
 TEST_F(NoteSafetyTest, DeletedNoteLeavesAnEditorThatTakesNoTyping)
 {
     const std::string path = MakeNotepadFile(m_dir, kNotes);
@@ -121,7 +148,7 @@ TEST_F(NoteSafetyTest, FailedStoreKeepsTheUserOnTheNoteWithTheTextUntilItCanBeSt
     int boxes = 0;
     wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
                       ++boxes;
-                      EXPECT_EQ(box->GetTitle(), "QuorvelFrame::SaveEntry");
+                      EXPECT_EQ(box->GetTitle(), "Note not saved");
                       return int(wxID_OK);
                   }));
     YieldForEvents();
@@ -143,6 +170,94 @@ TEST_F(NoteSafetyTest, FailedStoreKeepsTheUserOnTheNoteWithTheTextUntilItCanBeSt
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0).Find("not saved"), wxNOT_FOUND);
 }
 
+TEST_F(NoteSafetyTest, AClosingThatCannotStoreTheTextAsksAndOnlyTheUserDropsIt)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    TypeIntoEditor(" typed");
+    RefuseNoteWrites(path);
+    const wxWeakRef<QuorvelFrame> frame(m_frame);
+    auto closing = [&frame] { return !frame || frame->IsBeingDeleted(); };
+    auto answer = [&path](int id) {
+        return ExpectDialog<UnsavedNoteDialog>([&path, id](UnsavedNoteDialog* dialog) {
+            EXPECT_NE(dialog->GetMessage().Find(wxString::FromUTF8(path)), wxNOT_FOUND) << "names the notepad";
+            EXPECT_NE(dialog->GetMessage().Find("database or disk is full"), wxNOT_FOUND) << "says why";
+            return id;
+        });
+    };
+
+    // Escape keeps the window and the text; so does trying again in vain.
+    wxTEST_DIALOG(Command(wxID_EXIT), answer(UnsavedNoteDialog::kTryAgain), answer(wxID_CANCEL));
+    ASSERT_FALSE(closing());
+    EXPECT_EQ(Editor()->GetValue(), "alpha typed");
+    EXPECT_NE(m_frame->GetStatusBar()->GetStatusText(0).Find("not saved"), wxNOT_FOUND);
+
+    // A file dialog given up on asks again; a file written lets the window go.
+    const std::string kept = m_dir.File("kept.txt");
+    wxTEST_DIALOG(Command(wxID_EXIT), answer(UnsavedNoteDialog::kSaveAsFile), ExpectFileDialog("", wxID_CANCEL),
+                  answer(UnsavedNoteDialog::kSaveAsFile), ExpectFileDialog(wxString::FromUTF8(kept)));
+    YieldForEvents();
+    EXPECT_TRUE(closing());
+    m_frame = nullptr;
+    Stop();
+    EXPECT_EQ(ReadFileBytes(kept), "alpha typed");
+    EXPECT_EQ(ReadNote(path, "id-a").text, "alpha");
+    AllowNoteWrites(path);
+
+    // Trying again once the disk has room stores it; dropping it is a choice.
+    for (const bool dropIt : {false, true})
+    {
+        StartWith(path, "id-a");
+        TypeIntoEditor(dropIt ? " dropped" : " stored");
+        RefuseNoteWrites(path);
+        const wxWeakRef<QuorvelFrame> next(m_frame);
+        wxTEST_DIALOG(Command(wxID_EXIT), ExpectDialog<UnsavedNoteDialog>([&](UnsavedNoteDialog*) {
+                          if (dropIt)
+                              return int(UnsavedNoteDialog::kCloseWithoutSaving);
+                          AllowNoteWrites(path);
+                          return int(UnsavedNoteDialog::kTryAgain);
+                      }));
+        YieldForEvents();
+        EXPECT_TRUE(!next || next->IsBeingDeleted());
+        m_frame = nullptr;
+        Stop();
+        EXPECT_EQ(ReadNote(path, "id-a").text, "alpha stored") << dropIt;
+        if (dropIt)
+            AllowNoteWrites(path);
+    }
+}
+
+TEST_F(NoteSafetyTest, ANotepadMovedWhileOpenIsSaidToHaveMovedAndItsTextIsNotDropped)
+{
+    const std::string path = MakeNotepadFile(m_dir, kNotes);
+    StartWith(path, "id-a");
+    TypeIntoEditor(" typed");
+    const std::string moved = m_dir.File("moved.dry");
+    ASSERT_TRUE(wxRenameFile(wxString::FromUTF8(path), wxString::FromUTF8(moved)));
+
+    wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                      EXPECT_NE(box->GetMessage().Find("was moved, renamed or deleted"), wxNOT_FOUND)
+                          << box->GetMessage();
+                      EXPECT_NE(box->GetMessage().Find(wxString::FromUTF8(path)), wxNOT_FOUND);
+                      return int(wxID_OK);
+                  }));
+    YieldForEvents();
+    EXPECT_EQ(Editor()->GetValue(), "alpha typed");
+    EXPECT_NE(m_frame->GetStatusBar()->GetStatusText(0).Find("was moved"), wxNOT_FOUND);
+
+    // Closing asks, and the text can still be kept in a file.
+    const std::string kept = m_dir.File("kept.txt");
+    wxTEST_DIALOG(Command(wxID_EXIT), ExpectDialog<UnsavedNoteDialog>([](UnsavedNoteDialog* dialog) {
+                      EXPECT_NE(dialog->GetMessage().Find("was moved"), wxNOT_FOUND);
+                      return int(UnsavedNoteDialog::kSaveAsFile);
+                  }),
+                  ExpectFileDialog(wxString::FromUTF8(kept)));
+    YieldForEvents();
+    m_frame = nullptr;
+    Stop();
+    EXPECT_EQ(ReadFileBytes(kept), "alpha typed");
+}
+
 TEST_F(NoteSafetyTest, FailedLoadLeavesTheCurrentNoteWhole)
 {
     const std::string path = MakeNotepadFile(m_dir, kNotes);
@@ -151,7 +266,7 @@ TEST_F(NoteSafetyTest, FailedLoadLeavesTheCurrentNoteWhole)
     // an error); Alpha stays current with its own title and text.
     RawExec(path, "ALTER TABLE entries RENAME TO entries_gone;");
     wxTEST_DIALOG(SelectNode(Tree(), "Beta"), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
-                      EXPECT_EQ(box->GetTitle(), "GetEntry failed!");
+                      EXPECT_EQ(box->GetTitle(), "Note not shown");
                       return int(wxID_OK);
                   }));
     YieldForEvents();
@@ -170,7 +285,7 @@ TEST_F(NoteSafetyTest, NotepadThatHasGoneIsReportedAndNeverCreated)
                       message = box->GetMessage();
                       return int(wxID_OK);
                   }));
-    EXPECT_EQ(caption, "Open failed!");
+    EXPECT_EQ(caption, "Notepad not opened");
     EXPECT_NE(message.Find(wxString::FromUTF8(path)), wxNOT_FOUND) << message;
     EXPECT_FALSE(m_frame->GetDb().IsOpen());
     EXPECT_EQ(m_frame->GetMenuBar()->GetMenuCount(), 2u);
@@ -188,7 +303,7 @@ TEST_F(NoteSafetyTest, OpeningAFileThatIsNoNotepadKeepsTheCurrentNotepad)
         ASSERT_TRUE(WriteFileBytes(other, content));
         wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(other)),
                       ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
-                          EXPECT_EQ(box->GetTitle(), "Open failed!");
+                          EXPECT_EQ(box->GetTitle(), "Notepad not opened");
                           return int(wxID_OK);
                       }));
         EXPECT_TRUE(m_frame->GetDb().IsOpen());

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+using namespace std::string_literals;
+
 namespace {
 const char* const kPolishUtf8 = "Zażółć gęślą jaźń\nŻÓŁW ĄĘŚĆŃŹ";
 }
@@ -29,6 +34,9 @@ TEST(NoteTextFile, DecodesUtf8Windows1250AndRefusesOtherBytes)
          NoteTextFile::Result::Ok, kPolishUtf8},
         // 0x81 and 0x98 have no character in Windows-1250 and break UTF-8.
         {"neither", "ab\x81\x98", NoteTextFile::Result::NotText, "unchanged"},
+        // A NUL is no text: a binary file, or UTF-16 whose letters would come out wrong.
+        {"nul among text", "ab\0cd"s, NoteTextFile::Result::NotText, "unchanged"},
+        {"utf-16 with a byte-order mark", "\xFF\xFEZ\0a\0\x7C\x01"s, NoteTextFile::Result::NotText, "unchanged"},
     };
     for (const Case& c : cases)
     {
@@ -49,6 +57,24 @@ TEST(NoteTextFile, WritesUtf8BytesExactlyAndReadsThemBack)
     wxString back;
     EXPECT_EQ(NoteTextFile::Read(path, back), NoteTextFile::Result::Ok);
     EXPECT_EQ(back, text);
+}
+
+TEST(NoteTextFile, ANewExportIsTheOwnersAloneAndOneWrittenOverKeepsItsMode)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string fresh = dir.File("new.txt");
+    ASSERT_TRUE(NoteTextFile::Write(wxString::FromUTF8(fresh), "x"));
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    const std::string shared = dir.File("shared.txt");
+    ASSERT_TRUE(WriteFileBytes(shared, "old text, longer than the new one"));
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                | fs::perms::others_read);
+    ASSERT_TRUE(NoteTextFile::Write(wxString::FromUTF8(shared), "new"));
+    EXPECT_EQ(ReadFileBytes(shared), "new");
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(NoteTextFile, ReportsFilesThatCannotBeOpened)

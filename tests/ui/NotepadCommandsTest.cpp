@@ -296,7 +296,7 @@ TEST_F(NotepadCommandsTest, OpeningAFileThatIsNoNotepadReportsIt)
     ASSERT_TRUE(WriteFileBytes(bad, std::string(4096, 'x')));
     Start();
     wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(bad)),
-                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("Open failed! box"));
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("Notepad not opened box"));
     EXPECT_FALSE(m_frame->GetDb().IsOpen());
     EXPECT_EQ(TreeLabels(Tree()), (std::vector<wxString>{"no notes"}));
 }

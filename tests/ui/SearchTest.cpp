@@ -281,12 +281,12 @@ TEST_F(NoteCommandsTest, FailedSearchQueryShowsTheDatabaseError)
 {
     StartWith(kNotes);
     ASSERT_TRUE(m_frame->GetDb().Execute("ALTER TABLE entries RENAME TO gone"));
-    wxTEST_DIALOG(Command(ID_SEARCH), SearchFor("apple"),
-                  ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
-                      EXPECT_EQ(box->GetTitle(), "No search result!");
-                      EXPECT_TRUE(box->GetMessage().Contains("entries")) << box->GetMessage();
-                      EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_ERROR);
-                      return wxID_OK;
-                  }));
+    wxTEST_DIALOG(
+        Command(ID_SEARCH), SearchFor("apple"), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
+            EXPECT_EQ(box->GetTitle(), "Search failed");
+            EXPECT_TRUE(box->GetMessage().EndsWith("Details: no such table: entries")) << box->GetMessage();
+            EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_ERROR);
+            return wxID_OK;
+        }));
     ASSERT_TRUE(m_frame->GetDb().Execute("ALTER TABLE gone RENAME TO entries"));
 }

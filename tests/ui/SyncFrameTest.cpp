@@ -127,7 +127,7 @@ TEST_F(SyncFrameTest, FirstStartFinishedOfflineCreatesANotepadWithoutAccount)
     wxTEST_DIALOG(Start(), AnswerWizard(offline));
 
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
-    EXPECT_EQ(m_frame->GetTitle(), "Brindlet Lite - " + offline.path);
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + offline.path);
     EXPECT_EQ(MenuTitles().size(), 5u);
     EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), offline.path);
     Stop();
@@ -154,7 +154,7 @@ TEST_F(SyncFrameTest, NewNotepadCreatesTheFileTablesAndAccount)
 
     EXPECT_TRUE(wxFileExists(account.path));
     EXPECT_TRUE(m_frame->GetDb().IsOpen());
-    EXPECT_EQ(m_frame->GetTitle(), "Brindlet Lite - " + account.path);
+    EXPECT_EQ(m_frame->GetTitle(), "Brindlet - " + account.path);
     EXPECT_EQ(MenuTitles(),
               (std::vector<wxString>{"Notepad", "Note", "Text format", "Account: ala", "Help"}));
     EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), account.path);
@@ -214,7 +214,7 @@ TEST_F(SyncFrameTest, NewNotepadOverAnExistingFileKeepsItUnlessAskedToOpenIt)
     EXPECT_EQ(theConfig->GetString(STRING_RECENT_DB), "");
     EXPECT_EQ(ReadNotepad(existing).liveIds, (std::vector<std::string>{"keep"}));
 
-    // Yes: the notepad opens as it is, with no "Create failed!" box.
+    // Yes: the notepad opens as it is, with no "Notepad not created" box.
     wxTEST_DIALOG(Command(wxID_NEW), AnswerWizard(answer),
                   ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
     EXPECT_TRUE(m_frame->GetDb().IsOpen());

@@ -39,7 +39,15 @@ const char* const kNewer = "2021-03-01 10:00:00";
 class RunWatcher : public wxTimer
 {
 public:
-    explicit RunWatcher(wxFrame* frame) : m_frame(frame) { Start(20); }
+    explicit RunWatcher(wxFrame* frame) : m_frame(frame)
+    {
+        Start(20);
+        // Every step of a run yields, and a yield sends one idle event: the
+        // watcher looks then too, so a cancel lands at a known step however
+        // slow the machine, not whenever the timer comes round.
+        wxTheApp->Bind(wxEVT_IDLE, &RunWatcher::OnIdle, this);
+    }
+    ~RunWatcher() override { wxTheApp->Unbind(wxEVT_IDLE, &RunWatcher::OnIdle, this); }
 
     /// Presses Cancel once the progress window has shown this text, or has
     /// been up for the time given.
@@ -50,6 +58,17 @@ public:
         ++ticks;
         if (m_frame && m_frame->IsShown() && !m_frame->IsEnabled())
             ++ticksDisabledButShown;
+        Look();
+    }
+
+    void OnIdle(wxIdleEvent& event)
+    {
+        Look();
+        event.Skip();
+    }
+
+    void Look()
+    {
         auto* progress = dynamic_cast<wxProgressDialog*>(
             wxWindow::FindWindowByName(FrameSyncUserInterface::kProgressName));
         if (!progress || !progress->IsShown())
@@ -197,7 +216,9 @@ TEST_F(SyncRunTest, TheWindowIsUpBeforeAnyCallAndStaysAliveWhileTheServerHangs)
 
 TEST_F(SyncRunTest, ProgressCountsNotesAndCancelKeepsWhatArrivedForTheNextRunToFinish)
 {
-    constexpr int kNotes = 300;
+    // Enough that the transfers still under way when Cancel is pressed are
+    // never the last ones, however busy the machine.
+    constexpr int kNotes = 1500;
     Server remote = Remote();
     for (int i = 0; i < kNotes; ++i)
         remote.Put("s" + std::to_string(1000 + i), kNewer, "0", "Zdalna " + std::to_string(i),
@@ -212,7 +233,7 @@ TEST_F(SyncRunTest, ProgressCountsNotesAndCancelKeepsWhatArrivedForTheNextRunToF
                                                                 : watcher.messages.back());
     bool sawCount = false;
     for (const wxString& message : watcher.messages)
-        sawCount |= message.Matches("Downloading * of 300 notes");
+        sawCount |= message.Matches("Downloading * of 1*500 notes"); // with or without a separator
     EXPECT_TRUE(sawCount) << (watcher.messages.empty() ? wxString() : watcher.messages.back());
     const auto afterCancel = Rows();
     EXPECT_LT(afterCancel.size(), std::size_t(kNotes) + 1);
@@ -238,8 +259,9 @@ TEST_F(SyncRunTest, ProgressCountsNotesAndCancelKeepsWhatArrivedForTheNextRunToF
 TEST_F(SyncRunTest, AWrongPasswordShowsTheServersOwnText)
 {
     StartWith(MakeNotepad(m_dir.File("w.dry"), {{"n1", "x"}}, kOld, "zlehaslo"));
-    wxTEST_DIALOG(Command(wxID_SAVE),
-                  ExpectMessage("Error occured when synchronization.\n\nWrong login or password", "Error"));
+    wxTEST_DIALOG(
+        Command(wxID_SAVE),
+        ExpectMessage("An error occurred during synchronization.\n\nWrong login or password", "Error"));
 }
 
 TEST_F(SyncRunTest, RefusedNotesAreCountedAndTheRunIsNoPlainSuccess)
