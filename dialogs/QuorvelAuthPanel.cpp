@@ -1,62 +1,18 @@
 #include "dialogs/QuorvelAuthPanel.h"
 
 #include <wx/checkbox.h>
-#include <wx/clipbrd.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include <cctype>
-
-namespace {
-
-bool IsPasswordText(const wxString& text)
-{
-    for (wxUniChar c : text)
-    {
-        if (!c.IsAscii() || !std::isalnum(static_cast<unsigned char>(c.GetValue())))
-            return false;
-    }
-    return true;
-}
-
-void RefusePassword(wxWindow* parent)
-{
-    // Never the text itself: it is a password.
-    wxMessageBox(_("The password may contain only letters and digits."), _("Password"),
-                 wxOK | wxICON_WARNING | wxCENTRE, parent);
-}
-
-/// The letters-and-digits filter of the password field, whose refusal never
-/// quotes what was typed or pasted (the toolkit's own box would).
-class PasswordValidator : public wxTextValidator
-{
-public:
-    PasswordValidator() : wxTextValidator(wxFILTER_ALPHANUMERIC) {}
-    PasswordValidator(const PasswordValidator&) = default;
-    wxObject* Clone() const override { return new PasswordValidator(*this); }
-
-    bool Validate(wxWindow* parent) override
-    {
-        auto* field = dynamic_cast<wxTextCtrl*>(GetWindow());
-        if (!field || !field->IsEnabled() || IsPasswordText(field->GetValue()))
-            return true;
-        RefusePassword(parent);
-        field->SetFocus();
-        return false;
-    }
-};
-
-} // namespace
-
 QuorvelAuthPanel::QuorvelAuthPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                    long style)
     : wxPanel(parent, id, pos, size, style)
 {
-    // Letters and digits only; control keys still pass.
+    // Logins are letters and digits only; control keys still pass. Any
+    // password is accepted.
     const wxTextValidator alnum(wxFILTER_ALPHANUMERIC);
 
     m_loginLabel =
@@ -65,26 +21,9 @@ QuorvelAuthPanel::QuorvelAuthPanel(wxWindow* parent, wxWindowID id, const wxPoin
     m_login->SetMaxLength(kMaxLength);
     m_passwordLabel = new wxStaticText(this, wxID_ANY, _("Password:"), wxDefaultPosition, wxDefaultSize,
                                        wxST_NO_AUTORESIZE);
-    m_password = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                wxTE_PASSWORD, PasswordValidator());
+    m_password =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
     m_password->SetMaxLength(kMaxLength);
-    // A paste bypasses the key filter: refuse it whole, without quoting it.
-    m_password->Bind(wxEVT_TEXT_PASTE, [this](wxClipboardTextEvent& event) {
-        wxString pasted;
-        if (wxTheClipboard->Open())
-        {
-            wxTextDataObject data;
-            if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data))
-                pasted = data.GetText();
-            wxTheClipboard->Close();
-        }
-        if (IsPasswordText(pasted))
-        {
-            event.Skip();
-            return;
-        }
-        RefusePassword(this);
-    });
     m_remember = new wxCheckBox(this, wxID_ANY, _("Remember password."));
     m_remember->SetToolTip(_("Autologin."));
     m_remember->SetValue(true);

@@ -3,8 +3,9 @@
 #include "store/NoteIdGenerator.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
-#include "sync/CompletedRun.h"
 #include "sync/ListReaders.h"
+#include "sync/NoteSyncState.h"
+#include "sync/NoteVersion.h"
 #include "sync/SyncSettings.h"
 #include "sync/SyncUserInterface.h"
 #include "sync/TransferPool.h"
@@ -47,6 +48,21 @@ wxString Count(int n)
 wxString WithFault(const wxString& text, const std::string& fault)
 {
     return fault.empty() ? text : text + "\n\n" + FromUtf8(fault);
+}
+
+/// A note worth keeping as a copy: an empty one holds nothing to lose.
+bool HasContent(const Entry& entry)
+{
+    return !entry.subject.empty() || !entry.text.empty();
+}
+
+/// A date one second after the given one; now when it does not parse.
+std::string OneSecondLater(const std::string& date)
+{
+    StorageTime time;
+    if (!ParseStorageDate(date, time))
+        return StorageNowText();
+    return FormatStorageDate(*time + std::chrono::seconds(1));
 }
 
 /// Ids of conflict copies: random, in the form the web service expects,
@@ -92,6 +108,11 @@ public:
     void After(const std::string& id)
     {
         m_report.changedIds.insert(id);
+        After();
+    }
+    /// After a write that changed no note (a recorded exchange).
+    void After()
+    {
         if (++m_pending >= kNotesPerCommit)
             Commit();
     }
@@ -116,9 +137,9 @@ struct Synchronizer::Fetch
     enum Kind
     {
         Store,             ///< the server's copy replaces or adds the row
-        StoreKeepingLocal, ///< the same, keeping a changed local copy as a new note
-        KeepServerCopy,    ///< the local copy wins; a changed server copy becomes a new note
-        CopyServer         ///< the local deletion wins; the server copy becomes a new note
+        StoreKeepingLocal, ///< the same, keeping a different local copy as a new note
+        KeepServerCopy,    ///< the local copy goes up once a different server copy is a new note
+        CopyServer         ///< the local deletion goes up once the server copy is a new note
     };
     NoteListItem item;
     Kind kind = Store;
@@ -126,8 +147,18 @@ struct Synchronizer::Fetch
 
 struct Synchronizer::Plan
 {
+    /// The last exchange and the present version of each note, by id.
+    std::unordered_map<std::string, NoteExchange> exchanges;
+    std::unordered_map<std::string, NoteVersion> versions;
+    /// The date of each listed note: an upload never repeats it, or other
+    /// notepads would take the changed note for unchanged.
+    std::unordered_map<std::string, std::string> listedDates;
+
     std::vector<Fetch> fetches;
-    std::vector<std::string> deletionsToSend;
+    /// Deleted local notes to send, as deleted notes with an empty text.
+    std::vector<std::string> deletions;
+    /// Live local notes to send once their server copy is kept.
+    std::vector<std::string> uploads;
     /// Conflict copies, uploaded like any new note.
     std::vector<std::string> copies;
 };
@@ -186,6 +217,7 @@ bool Synchronizer::Run(bool interactive)
     } credentials{m_login, m_password};
     m_login = m_db->GetLogin();
     m_password = m_db->GetPassword();
+    m_state = std::make_unique<NoteSyncState>(*m_db, m_login);
 
     // A person asking always gets a real attempt; silent runs leave a server
     // that was just found unreachable alone for a while.
@@ -202,7 +234,8 @@ bool Synchronizer::Run(bool interactive)
     m_serverReachable = true;
 
     std::vector<Entry> notes;
-    if (!ReadLocalNotes(notes))
+    Plan plan;
+    if (!ReadLocalNotes(notes, plan))
     {
         m_ui->ShowNotesUnreadable(FromUtf8(m_db->GetErrorMessage()));
         return false;
@@ -224,37 +257,26 @@ bool Synchronizer::Run(bool interactive)
         return false;
     }
     // Recorded as soon as the list arrived, whatever happens to single notes.
-    const std::string runStart = m_db->SetSynch("0");
-    m_conflictTime = runStart;
-    const std::string completed = ReadCompletedRun(*m_db, m_login);
-    StorageTime completedTime;
-    m_lastCompleteKnown = !completed.empty() && ParseStorageDate(completed, completedTime);
-    m_lastCompleteMs = m_lastCompleteKnown ? Milliseconds(completedTime) : 0;
-    // Until this run completes, the next one cannot tell what changed since.
-    WriteCompletedRun(*m_db, m_login, std::string());
+    m_conflictTime = m_db->SetSynch("0");
 
     ShowServerMessages(list.extra1);
 
     WriteBatch writes(*m_db, m_report);
-    Plan plan;
     PlanNotes(list.result, notes, matched, plan, writes);
     if (!Download(plan, writes))
         return false;
     writes.Commit();
 
-    std::vector<std::string> uploads;
+    // Deletions first, then live notes in list order, then the copies.
+    std::vector<std::string> all = plan.deletions;
     for (std::size_t i = 0; i < notes.size(); ++i)
     {
         if (!matched[i] && !notes[i].deleted)
-            uploads.push_back(notes[i].id);
+            all.push_back(notes[i].id);
     }
-    uploads.insert(uploads.end(), plan.copies.begin(), plan.copies.end());
-    // Deletions first: they go as deleted notes with an empty text.
-    std::vector<std::string> all = plan.deletionsToSend;
-    const std::size_t deletions = all.size();
-    all.insert(all.end(), uploads.begin(), uploads.end());
-    (void)deletions;
-    if (!Upload(all, writes))
+    all.insert(all.end(), plan.uploads.begin(), plan.uploads.end());
+    all.insert(all.end(), plan.copies.begin(), plan.copies.end());
+    if (!Upload(all, plan, writes))
         return false;
     writes.Commit();
 
@@ -270,7 +292,6 @@ bool Synchronizer::Run(bool interactive)
         ReportFailure(interactive, WithFault(text, m_report.fault), _("Synchronization"));
         return false;
     }
-    WriteCompletedRun(*m_db, m_login, runStart);
     if (m_report.conflicts > 0)
         m_ui->ShowStatus(wxString::Format(
             wxPLURAL("%s note was changed on both sides; the other version is kept as a separate note.",
@@ -357,11 +378,12 @@ bool Synchronizer::CheckVersion(bool interactive)
     return true;
 }
 
-bool Synchronizer::ReadLocalNotes(std::vector<Entry>& notes)
+bool Synchronizer::ReadLocalNotes(std::vector<Entry>& notes, Plan& plan)
 {
     // Every note takes part, deleted ones included: a capped list would leave
     // the rest unmatched and let older server copies overwrite them.
-    return m_db->GetEntries(Entry(), NotepadDb::CRITERIA_ALL, notes, NotepadDb::NO_LIMIT) >= 0;
+    return m_db->GetEntries(Entry(), NotepadDb::CRITERIA_ALL, notes, NotepadDb::NO_LIMIT) >= 0
+           && ReadNoteVersions(*m_db, plan.versions) && m_state->ReadAll(plan.exchanges);
 }
 
 std::string Synchronizer::ClientReport()
@@ -388,14 +410,9 @@ void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entr
     for (std::size_t i = 0; i < notes.size(); ++i)
         byId.emplace(notes[i].id, i);
 
-    // Changed since the last complete run; never true when that is unknown,
-    // so the plain rule applies alone. Times have whole seconds: a change in
-    // the very second the last run started counts as later, at worst a copy
-    // too many, never an edit lost.
-    auto changedSince = [this](long long ms) { return m_lastCompleteKnown && ms >= m_lastCompleteMs; };
-
     for (const NoteListItem& item : ReadNoteList(noteList))
     {
+        plan.listedDates[item.id] = item.date;
         const auto found = byId.find(item.id);
         if (found == byId.end())
         {
@@ -405,53 +422,104 @@ void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entr
         const std::size_t index = found->second;
         const Entry& local = notes[index];
         matched[index] = true;
-        const bool localChanged = changedSince(Milliseconds(local.updated));
+        const bool remoteDeleted = item.deleted != "0";
 
-        if (item.deleted == "1")
-        {
-            if (!local.deleted)
-            {
-                if (localChanged)
-                {
-                    Entry whole;
-                    whole.id = local.id;
-                    if (m_db->GetEntry(whole) && !whole.id.empty())
-                        plan.copies.push_back(KeepCopy(whole, writes));
-                }
-                writes.Before();
-                if (m_db->DeleteEntry(local))
-                    ++m_report.deletedHere;
-                writes.After(local.id);
-            }
+        // Without a recorded exchange both sides count as changed. The
+        // server's date is compared for inequality only: it is another
+        // device's clock.
+        const auto exchange = plan.exchanges.find(item.id);
+        const auto version = plan.versions.find(item.id);
+        const bool known = exchange != plan.exchanges.end() && version != plan.versions.end();
+        const bool changedThere = !known || item.date != exchange->second.serverDate
+                                  || item.deleted != exchange->second.serverDeleted;
+        const bool changedHere = !known || version->second != exchange->second.local;
+
+        if (!changedThere && !changedHere)
             continue;
-        }
+        // Dates only order two changes; they never decide what one side did.
         StorageTime remote;
         ParseStorageDate(item.date, remote);
         const long long remoteMs = Milliseconds(remote);
-        if (item.deleted == "0" && local.deleted)
-        {
-            // The deletion still wins, but an edit the server got since the
-            // last complete run survives as a copy.
-            if (changedSince(remoteMs))
-                plan.fetches.push_back({item, Fetch::CopyServer});
-            plan.deletionsToSend.push_back(local.id);
-            continue;
-        }
         const long long localMs = Milliseconds(local.updated);
-        const bool bothChanged = localChanged && changedSince(remoteMs);
-        if (remoteMs > localMs)
+        if (local.deleted && remoteDeleted)
         {
-            plan.fetches.push_back({item, bothChanged ? Fetch::StoreKeepingLocal : Fetch::Store});
+            writes.Before();
+            RecordRow(local.id, item.date, item.deleted);
+            writes.After();
         }
-        else if (remoteMs < localMs)
+        else if (!changedThere)
         {
-            matched[index] = false;
-            if (bothChanged)
-                plan.fetches.push_back({item, Fetch::KeepServerCopy});
+            if (local.deleted)
+                plan.deletions.push_back(local.id);
+            else
+                matched[index] = false; // uploaded with the other local notes
+        }
+        else if (!changedHere)
+        {
+            if (remoteDeleted)
+                DeleteHere(local, item, false, plan, writes);
+            else
+                plan.fetches.push_back({item, Fetch::Store});
+        }
+        else if (remoteDeleted)
+        {
+            // The deletion stands; the text here is kept unless, with
+            // nothing known of the note, the deletion is dated later.
+            DeleteHere(local, item, known || remoteMs <= localMs, plan, writes);
+        }
+        else if (local.deleted)
+        {
+            if (known || localMs <= remoteMs)
+                plan.fetches.push_back({item, Fetch::CopyServer});
+            else
+                plan.deletions.push_back(local.id);
+        }
+        else
+        {
+            // Both texts changed: the newer stays the note; on a tie this
+            // notepad's does, as its user sees it now.
+            plan.fetches.push_back(
+                {item, remoteMs > localMs ? Fetch::StoreKeepingLocal : Fetch::KeepServerCopy});
         }
     }
-    // Copies that could not be made are not uploaded.
-    plan.copies.erase(std::remove(plan.copies.begin(), plan.copies.end(), std::string()), plan.copies.end());
+}
+
+void Synchronizer::DeleteHere(const Entry& local, const NoteListItem& item, bool keepCopy, Plan& plan,
+                              WriteBatch& writes)
+{
+    if (keepCopy)
+    {
+        Entry whole;
+        whole.id = local.id;
+        if (!m_db->GetEntry(whole) || whole.id.empty())
+        {
+            ++m_report.failed;
+            return;
+        }
+        if (HasContent(whole))
+        {
+            // Without its copy the note stays, for a later run to try again.
+            const std::string copy = KeepCopy(whole, writes);
+            if (copy.empty())
+                return;
+            plan.copies.push_back(copy);
+        }
+    }
+    writes.Before();
+    if (m_db->DeleteEntry(local))
+    {
+        ++m_report.deletedHere;
+        RecordRow(local.id, item.date, item.deleted);
+    }
+    writes.After(local.id);
+}
+
+void Synchronizer::RecordRow(const std::string& id, const std::string& serverDate,
+                             const std::string& serverDeleted)
+{
+    NoteVersion version;
+    if (ReadNoteVersion(*m_db, id, version))
+        m_state->Record(id, NoteExchange{serverDate, serverDeleted, version});
 }
 
 bool Synchronizer::Download(Plan& plan, WriteBatch& writes)
@@ -492,33 +560,44 @@ void Synchronizer::StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Pl
     server.sort = "";
     server.extra = answer.extra1;
 
-    if (fetch.kind == Fetch::CopyServer)
+    Entry local;
+    local.id = fetch.item.id;
+    const bool differ = fetch.kind != Fetch::Store && m_db->GetEntry(local) && !local.id.empty()
+                        && !local.deleted && (local.subject != server.subject || local.text != server.text);
+    if (fetch.kind == Fetch::CopyServer || fetch.kind == Fetch::KeepServerCopy)
     {
         server.deleted = false;
-        const std::string copy = KeepCopy(server, writes);
-        if (!copy.empty())
+        if ((fetch.kind == Fetch::CopyServer || differ) && HasContent(server))
+        {
+            const std::string copy = KeepCopy(server, writes);
+            if (copy.empty())
+                return;
             plan.copies.push_back(copy);
+        }
+        // The server's side is taken in; the local side goes up, and until
+        // it does, the note counts as changed here only.
+        const auto known = plan.exchanges.find(fetch.item.id);
+        writes.Before();
+        m_state->Record(fetch.item.id,
+                        NoteExchange{fetch.item.date, fetch.item.deleted,
+                                     known != plan.exchanges.end() ? known->second.local : NoteVersion()});
+        writes.After();
+        (fetch.kind == Fetch::CopyServer ? plan.deletions : plan.uploads).push_back(fetch.item.id);
         return;
     }
-    if (fetch.kind != Fetch::Store)
+    if (differ && HasContent(local))
     {
-        Entry local;
-        local.id = fetch.item.id;
-        const bool differ = m_db->GetEntry(local) && !local.id.empty() && !local.deleted
-                            && (local.subject != server.subject || local.text != server.text);
-        if (differ)
-        {
-            const std::string copy =
-                KeepCopy(fetch.kind == Fetch::StoreKeepingLocal ? local : server, writes);
-            if (!copy.empty())
-                plan.copies.push_back(copy);
-        }
-        if (fetch.kind == Fetch::KeepServerCopy)
+        const std::string copy = KeepCopy(local, writes);
+        if (copy.empty())
             return;
+        plan.copies.push_back(copy);
     }
     writes.Before();
     if (m_db->SetEntry(server))
+    {
         ++m_report.downloaded;
+        m_state->Record(server.id, NoteExchange{fetch.item.date, fetch.item.deleted, VersionOf(server)});
+    }
     writes.After(server.id);
 }
 
@@ -573,21 +652,30 @@ NoteUpload Synchronizer::UploadOf(const std::string& id, const Entry& entry) con
     return note;
 }
 
-bool Synchronizer::Upload(const std::vector<std::string>& ids, WriteBatch&)
+bool Synchronizer::Upload(const std::vector<std::string>& ids, const Plan& plan, WriteBatch& writes)
 {
     // Read here, sent from the workers: the notepad stays on this thread.
     std::vector<NoteUpload> notes;
+    std::vector<NoteVersion> versions;
     notes.reserve(ids.size());
+    versions.reserve(ids.size());
     for (const std::string& id : ids)
     {
         Entry entry;
         entry.id = id;
         if (!m_db->GetEntry(entry) || entry.id.empty())
             continue;
+        NoteVersion version;
+        if (!ReadNoteVersion(*m_db, id, version))
+            continue;
         NoteUpload note = UploadOf(id, entry);
         if (entry.deleted)
             note.content = "";
+        const auto listed = plan.listedDates.find(id);
+        if (listed != plan.listedDates.end() && listed->second == note.date)
+            note.date = OneSecondLater(note.date);
         notes.push_back(std::move(note));
+        versions.push_back(std::move(version));
     }
     std::vector<std::function<int(WebService&)>> calls;
     calls.reserve(notes.size());
@@ -598,15 +686,20 @@ bool Synchronizer::Upload(const std::vector<std::string>& ids, WriteBatch&)
             return service.SetNote(note, extra);
         });
     }
-    // A failed upload changes nothing here; the note stays newer and goes up
-    // with a later run.
-    return Transfer(calls, _("Uploading %s of %s notes"), [&](std::size_t, int rc, const std::string& fault) {
-        if (rc != 0)
-        {
-            ++m_report.failed;
-            NoteFault(fault);
-            return;
-        }
-        ++m_report.uploaded;
-    });
+    // A failed upload changes nothing here; the note still differs from its
+    // last exchange and goes up with a later run.
+    return Transfer(calls, _("Uploading %s of %s notes"),
+                    [&](std::size_t index, int rc, const std::string& fault) {
+                        if (rc != 0)
+                        {
+                            ++m_report.failed;
+                            NoteFault(fault);
+                            return;
+                        }
+                        ++m_report.uploaded;
+                        const NoteUpload& sent = notes[index];
+                        writes.Before();
+                        m_state->Record(sent.id, NoteExchange{sent.date, sent.deleted, versions[index]});
+                        writes.After();
+                    });
 }

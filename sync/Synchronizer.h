@@ -12,6 +12,7 @@
 #include <vector>
 
 class NotepadDb;
+class NoteSyncState;
 class SyncSettings;
 class SyncUserInterface;
 class TransferPool;
@@ -41,11 +42,16 @@ struct SyncReport
 };
 
 /// One synchronisation run brings the open notepad and the account's notes
-/// on the web service into agreement: the later modification time wins,
-/// a deletion on either side wins over a live copy on the other, and a note
-/// changed on both sides since the last complete run keeps the losing side
-/// as a copy. The network works on other threads; the notepad is written
-/// only from the thread that called Synchronize.
+/// on the web service into agreement. Each note is judged by what each side
+/// changed since this notepad's last exchange of it (NoteSyncState): the
+/// side that changed wins; when both did, the newer text stays the note and
+/// the other is kept as a copy on both sides, and a deletion on one side
+/// keeps a changed text of the other as a copy. A note with no recorded
+/// exchange counts as changed on both sides, but a deletion then keeps the
+/// other side's text only when that text is not older. Dates only order two
+/// changes: another device's clock never decides alone. The network works
+/// on other threads; the notepad is written only from the thread that
+/// called Synchronize.
 class Synchronizer
 {
 public:
@@ -92,16 +98,20 @@ private:
 
     bool Run(bool interactive);
     bool CheckVersion(bool interactive);
-    bool ReadLocalNotes(std::vector<Entry>& notes);
+    bool ReadLocalNotes(std::vector<Entry>& notes, Plan& plan);
     std::string ClientReport();
     void ShowServerMessages(const std::string& keyList);
     void ReportFailure(bool interactive, const wxString& text, const wxString& caption);
     void PlanNotes(const std::string& noteList, const std::vector<Entry>& notes, std::vector<bool>& matched,
                    Plan& plan, WriteBatch& writes);
     bool Download(Plan& plan, WriteBatch& writes);
-    bool Upload(const std::vector<std::string>& ids, WriteBatch& writes);
+    bool Upload(const std::vector<std::string>& ids, const Plan& plan, WriteBatch& writes);
     void StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Plan& plan, WriteBatch& writes);
+    void DeleteHere(const Entry& local, const NoteListItem& item, bool keepCopy, Plan& plan,
+                    WriteBatch& writes);
     std::string KeepCopy(Entry copy, WriteBatch& writes);
+    /// Records the note's exchange with the row as it is now stored.
+    void RecordRow(const std::string& id, const std::string& serverDate, const std::string& serverDeleted);
     NoteUpload UploadOf(const std::string& id, const Entry& entry) const;
     /// Runs calls off this thread with progress; false when cancelled.
     bool Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
@@ -124,7 +134,6 @@ private:
     std::string m_login;
     std::string m_password;
     std::string m_conflictTime;
-    long long m_lastCompleteMs = 0;
-    bool m_lastCompleteKnown = false;
+    std::unique_ptr<NoteSyncState> m_state;
     SyncReport m_report;
 };

@@ -8,12 +8,12 @@
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
 #include "ui/FrameSyncUserInterface.h"
+#include "ui/OpenDialogsCloser.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelToolBar.h"
 #include "ui/TextViewPlatform.h"
 
 #include <wx/accel.h>
-#include <wx/dialog.h>
 #include <wx/html/htmprint.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -366,12 +366,7 @@ bool QuorvelFrame::KeepTextBeforeClosing(bool canRefuse)
 
 void QuorvelFrame::CloseFromOutside()
 {
-    for (wxWindow* window : wxTopLevelWindows)
-    {
-        auto* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog && dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
-    }
+    CancelOpenDialogs();
     if (m_synchronizer && m_synchronizer->IsRunning())
     {
         m_closeWanted = true;

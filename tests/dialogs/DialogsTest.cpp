@@ -93,6 +93,7 @@ TEST(AuthPanel, TypingKeepsLettersAndDigitsUpToFortyThreeCharacters)
     frame.Show();
     YieldForEvents();
 
+    // The login takes letters and digits only; the password takes anything.
     for (wxTextCtrl* field : {panel->GetLoginField(), panel->GetPasswordField()})
     {
         field->SetFocus();
@@ -100,7 +101,7 @@ TEST(AuthPanel, TypingKeepsLettersAndDigitsUpToFortyThreeCharacters)
         wxUIActionSimulator typist;
         typist.Text("ab-c d!e.f_1");
         YieldForEvents();
-        EXPECT_EQ(field->GetValue(), "abcdef1");
+        EXPECT_EQ(field->GetValue(), field == panel->GetLoginField() ? "abcdef1" : "ab-c d!e.f_1");
 
         field->ChangeValue("");
         typist.Text(std::string(44, 'q').c_str());
@@ -109,7 +110,7 @@ TEST(AuthPanel, TypingKeepsLettersAndDigitsUpToFortyThreeCharacters)
     }
 }
 
-TEST(AuthPanel, APastedPasswordWithOtherCharactersIsRefusedWithoutQuotingIt)
+TEST(AuthPanel, APastedPasswordIsTakenWhateverItHolds)
 {
     wxFrame frame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(400, 200));
     auto* panel = new QuorvelAuthPanel(&frame);
@@ -123,24 +124,11 @@ TEST(AuthPanel, APastedPasswordWithOtherCharactersIsRefusedWithoutQuotingIt)
     ASSERT_TRUE(wxTheClipboard->Open());
     wxTheClipboard->SetData(new wxTextDataObject(secret));
     wxTheClipboard->Close();
-    auto neutral = [secret](wxMessageDialog* box) {
-        EXPECT_EQ(box->GetMessage(), "The password may contain only letters and digits.");
-        EXPECT_EQ(box->GetMessage().Find(secret), wxNOT_FOUND);
-        return int(wxID_OK);
-    };
-    wxTEST_DIALOG(
-        {
-            wxUIActionSimulator keys;
-            keys.Char('v', wxMOD_CONTROL);
-            YieldForEvents();
-        },
-        ExpectDialog<wxMessageDialog>(neutral));
-    EXPECT_EQ(field->GetValue(), "");
-
-    // However the text got there, checking it never shows it either.
-    field->ChangeValue(secret);
-    wxTEST_DIALOG(EXPECT_FALSE(panel->Validate()), ExpectDialog<wxMessageDialog>(neutral));
-    field->ChangeValue("Tajne2haslo");
+    wxUIActionSimulator keys;
+    keys.Char('v', wxMOD_CONTROL);
+    YieldForEvents();
+    EXPECT_EQ(field->GetValue(), secret);
+    // Checking the panel asks nothing of it either.
     EXPECT_TRUE(panel->Validate());
 }
 

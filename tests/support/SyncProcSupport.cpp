@@ -108,7 +108,8 @@ int SpyService::SetNote(const NoteUpload& note, std::string& extra)
         m_fault = *refuseUploads;
         return 1;
     }
-    return m_inner->SetNote(note, extra);
+    const int rc = m_inner->SetNote(note, extra);
+    return loseUploadAnswers && rc == 0 ? 28 : rc;
 }
 
 int SpyService::Count(const std::string& operation) const

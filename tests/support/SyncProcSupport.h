@@ -88,6 +88,8 @@ public:
     std::set<std::string> failingNotes;
     /// When set, every setNote fails with this as the server's fault text.
     std::optional<std::string> refuseUploads;
+    /// Every setNote reaches the server but fails as if its answer were lost.
+    bool loseUploadAnswers = false;
 
     int Count(const std::string& operation) const;
 

@@ -3,11 +3,14 @@
 // server cannot be made to give.
 #include "tests/support/SyncProcSupport.h"
 
+#include "store/SqliteStatement.h"
 #include "store/StorageDate.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -59,13 +62,19 @@ protected:
 struct RuleCase
 {
     const char* name;
-    // Local side: no row when localTime is kNone.
+    // The note's last exchange: kNone for none (a first run, a notepad from
+    // before); otherwise both sides held "base" at kBase after a run that was
+    // "complete" or "incomplete" (another note could not be fetched).
+    const char* exchange;
+    // Local side now: kSame unchanged since the exchange, kNone no row, or a time.
     const char* localTime;
     bool localDeleted;
-    // Remote side: no note when remoteDate is kNone.
+    const char* localText;
+    // Remote side now: kSame unchanged, kNone no note, or a date.
     const char* remoteDate;
     const char* remoteDeleted;
-    // Expected calls for the note.
+    const char* remoteText;
+    // Expected calls for the note in the run after.
     int getNotes;
     int setNotes;
     // Expected local row afterwards (text kNone: no row).
@@ -74,6 +83,8 @@ struct RuleCase
     // Expected server note afterwards (content kNone: no note).
     const char* remoteContentAfter;
     const char* remoteDeletedAfter;
+    // The text kept as a conflict copy on both sides; kNone for no copy.
+    const char* copyText;
 };
 
 std::ostream& operator<<(std::ostream& out, const RuleCase& c)
@@ -81,22 +92,48 @@ std::ostream& operator<<(std::ostream& out, const RuleCase& c)
     return out << c.name;
 }
 
-const std::string kOld = "2021-06-01 11:00:00"; // an hour before the test clock
+const char* const kSame = "<same>";
+const std::string kBase = "2021-06-01 10:00:00"; // the exchanged version
+const std::string kOld = "2021-06-01 11:00:00";  // an hour before the test clock
 const std::string kNewer = "2021-06-01 11:30:00";
+const std::string kDayBehind = "2021-05-31 11:30:00";
 
+// clang-format off
 const RuleCase kRuleCases[] = {
-    {"OnlyLocalLiveIsUploaded", "old", false, kNone, "", 0, 1, "local", false, "local", "0"},
-    {"OnlyLocalDeletedStaysHome", "old", true, kNone, "", 0, 0, "", true, kNone, ""},
-    {"OnlyRemoteLiveIsDownloaded", kNone, false, "old", "0", 1, 0, "remote", false, "remote", "0"},
-    {"OnlyRemoteDeletedIsStoredDeleted", kNone, false, "old", "1", 1, 0, "remote", true, "remote", "1"},
-    {"NewerRemoteWins", "old", false, "newer", "0", 1, 0, "remote", false, "remote", "0"},
-    {"NewerLocalIsUploaded", "newer", false, "old", "0", 0, 1, "local", false, "local", "0"},
-    {"EqualTimesTransferNothing", "old", false, "old", "0", 0, 0, "local", false, "remote", "0"},
-    {"RemoteDeletionWinsOverNewerLocal", "newer", false, "old", "1", 0, 0, "", true, "remote", "1"},
-    {"BothDeletedTransferNothing", "old", true, "old", "1", 0, 0, "", true, "remote", "1"},
-    {"LocalDeletionIsSentWithEmptyContent", "old", true, "newer", "0", 0, 1, "", true, "", "1"},
-    {"UnparsableRemoteDateUploadsLocal", "old", false, "yesterday", "0", 0, 1, "local", false, "local", "0"},
+    // A note without a recorded exchange: the newer date wins, and whatever the other side held is kept.
+    {"OnlyLocalLiveIsUploaded", kNone, "old", false, "local", kNone, "", "", 0, 1, "local", false, "local", "0", kNone},
+    {"OnlyLocalDeletedStaysHome", kNone, "old", true, "", kNone, "", "", 0, 0, "", true, kNone, "", kNone},
+    {"OnlyRemoteLiveIsDownloaded", kNone, kNone, false, "", "old", "0", "remote", 1, 0, "remote", false, "remote", "0", kNone},
+    {"OnlyRemoteDeletedIsStoredDeleted", kNone, kNone, false, "", "old", "1", "remote", 1, 0, "remote", true, "remote", "1", kNone},
+    {"UnknownNewerRemoteStaysAndTheLocalIsCopied", kNone, "old", false, "local", "newer", "0", "remote", 1, 1, "remote", false, "remote", "0", "local"},
+    {"UnknownNewerLocalStaysAndTheRemoteIsCopied", kNone, "newer", false, "local", "old", "0", "remote", 1, 2, "local", false, "local", "0", "remote"},
+    {"UnknownEqualDatesKeepTheLocalTextAndCopyTheServers", kNone, "old", false, "local", "old", "0", "remote", 1, 2, "local", false, "local", "0", "remote"},
+    {"UnknownSameTextsMakeNoCopy", kNone, "old", false, "same", "newer", "0", "same", 1, 0, "same", false, "same", "0", kNone},
+    {"UnknownRemoteDeletionWinsAndKeepsTheLocalText", kNone, "newer", false, "local", "old", "1", "remote", 0, 1, "", true, "remote", "1", "local"},
+    {"UnknownLocalDeletionWinsAndKeepsTheRemoteText", kNone, "old", true, "", "newer", "0", "remote", 1, 2, "", true, "", "1", "remote"},
+    {"UnknownNewerRemoteDeletionWins", kNone, "old", false, "local", "newer", "1", "", 0, 0, "", true, "", "1", kNone},
+    {"UnknownNewerLocalDeletionIsSent", kNone, "newer", true, "", "old", "0", "remote", 0, 1, "", true, "", "1", kNone},
+    {"BothDeletedTransferNothing", kNone, "old", true, "", "old", "1", "remote", 0, 0, "", true, "remote", "1", kNone},
+    {"UnparsableRemoteDateCountsAsOlder", kNone, "old", false, "local", "yesterday", "0", "remote", 1, 2, "local", false, "local", "0", "remote"},
+    // After an exchange: the side that changed wins, whatever the dates say.
+    {"EqualTimesTransferNothing", "complete", kSame, false, "", kSame, "", "", 0, 0, "base", false, "base", "0", kNone},
+    {"NewerRemoteWins", "complete", kSame, false, "", "newer", "0", "remote", 1, 0, "remote", false, "remote", "0", kNone},
+    {"NewerLocalIsUploaded", "complete", "newer", false, "local", kSame, "", "", 0, 1, "local", false, "local", "0", kNone},
+    {"AnEditFromAClockADayBehindIsDownloaded", "complete", kSame, false, "", "dayBehind", "0", "remote", 1, 0, "remote", false, "remote", "0", kNone},
+    {"AnEditHereDatedBeforeTheExchangeIsUploaded", "complete", "dayBehind", false, "local", kSame, "", "", 0, 1, "local", false, "local", "0", kNone},
+    {"RemoteDeletionOfAnUnchangedNoteIsApplied", "complete", kSame, false, "", "old", "1", "", 0, 0, "", true, "", "1", kNone},
+    {"LocalDeletionIsSentWithEmptyContent", "complete", "old", true, "", kSame, "", "", 0, 1, "", true, "", "1", kNone},
+    {"BothDeletedAfterAnExchangeTransferNothing", "complete", "newer", true, "", "old", "1", "", 0, 0, "", true, "", "1", kNone},
+    // Both sides changed: the newer stays the note, the other is kept as a copy on both sides.
+    {"BothChangedNewerLocalStaysAndTheRemoteIsCopied", "complete", "newer", false, "local", "old", "0", "remote", 1, 2, "local", false, "local", "0", "remote"},
+    {"BothChangedNewerRemoteStaysAndTheLocalIsCopied", "complete", "old", false, "local", "newer", "0", "remote", 1, 1, "remote", false, "remote", "0", "local"},
+    {"BothChangedToTheSameTextMakeNoCopy", "complete", "newer", false, "same", "old", "0", "same", 1, 1, "same", false, "same", "0", kNone},
+    {"BothChangedAfterAnIncompleteRunKeepBoth", "incomplete", "newer", false, "local", "old", "0", "remote", 1, 2, "local", false, "local", "0", "remote"},
+    {"ChangedHereDeletedThereKeepsTheLocalTextAsACopy", "complete", "newer", false, "local", "old", "1", "", 0, 1, "", true, "", "1", "local"},
+    {"ChangedHereDeletedThereAfterAnIncompleteRunKeepsTheLocalText", "incomplete", "old", false, "local", "newer", "1", "", 0, 1, "", true, "", "1", "local"},
+    {"DeletedHereChangedThereKeepsTheRemoteTextAsACopy", "complete", "newer", true, "", "old", "0", "remote", 1, 2, "", true, "", "1", "remote"},
 };
+// clang-format on
 
 std::string Resolve(const char* time)
 {
@@ -105,25 +142,46 @@ std::string Resolve(const char* time)
         return kOld;
     if (text == "newer")
         return kNewer;
+    if (text == "dayBehind")
+        return kDayBehind;
     return text;
 }
 
 class ConflictRule : public SynchronizerTest, public testing::WithParamInterface<RuleCase>
-{};
+{
+protected:
+    /// Both sides hold "base" after a first run, which another note makes
+    /// incomplete when asked.
+    void Exchange(bool complete)
+    {
+        C().Put("n1", "Subject", "base", kBase, false, "1");
+        if (!complete)
+        {
+            m_remote->Put("other", kBase, "0", "Other", "other");
+            Spy().failingNotes = {"other"};
+        }
+        EXPECT_EQ(C().Run(), complete);
+        ASSERT_EQ(m_remote->Notes().at("n1").content, "base");
+        Spy().failingNotes.clear();
+        Spy().calls.clear();
+        Spy().fetchedIds.clear();
+        Spy().uploads.clear();
+    }
+};
 
 TEST_P(ConflictRule, OneNote)
 {
     const RuleCase& c = GetParam();
-    const bool hasLocal = std::string(c.localTime) != kNone;
-    const bool hasRemote = std::string(c.remoteDate) != kNone;
-    if (hasLocal)
-        C().Put("n1", "Subject", c.localDeleted ? "" : "local", Resolve(c.localTime), c.localDeleted, "1");
-    if (hasRemote)
-        m_remote->Put("n1", Resolve(c.remoteDate), c.remoteDeleted, "Subject", "remote", "1");
+    if (std::string(c.exchange) != kNone)
+        Exchange(std::string(c.exchange) == "complete");
+    if (std::string(c.localTime) != kNone && std::string(c.localTime) != kSame)
+        C().Put("n1", "Subject", c.localText, Resolve(c.localTime), c.localDeleted, "1");
+    if (std::string(c.remoteDate) != kNone && std::string(c.remoteDate) != kSame)
+        m_remote->Put("n1", Resolve(c.remoteDate), c.remoteDeleted, "Subject", c.remoteText, "1");
 
     EXPECT_TRUE(C().Run());
 
-    EXPECT_EQ(Spy().Count("getNote"), c.getNotes);
+    EXPECT_EQ(std::count(Spy().fetchedIds.begin(), Spy().fetchedIds.end(), "n1"), c.getNotes);
     EXPECT_EQ(Spy().Count("setNote"), c.setNotes);
 
     const std::optional<Entry> local = C().Get("n1");
@@ -152,8 +210,34 @@ TEST_P(ConflictRule, OneNote)
         EXPECT_EQ(found->second.content, c.remoteContentAfter);
         EXPECT_EQ(found->second.deleted, c.remoteDeletedAfter);
     }
+
+    // A copy is a new note of its own on both sides, titled as such.
+    std::map<std::string, std::string> copies;
+    for (const auto& [id, note] : C().LiveNotes())
+        if (id != "n1" && id != "other")
+            copies[id] = note;
+    if (std::string(c.copyText) == kNone)
+    {
+        EXPECT_TRUE(copies.empty());
+    }
+    else
+    {
+        ASSERT_EQ(copies.size(), 1u);
+        const auto& [id, note] = *copies.begin();
+        EXPECT_EQ(note.rfind("Subject (conflict ", 0), 0u) << note;
+        EXPECT_EQ(note.substr(note.find('\n') + 1), c.copyText);
+        ASSERT_EQ(remote.count(id), 1u);
+        EXPECT_EQ(remote.at(id).title + "\n" + remote.at(id).content, note);
+        EXPECT_EQ(remote.at(id).deleted, "0");
+        EXPECT_EQ(C().synchronizer->LastReport().conflicts, 1);
+    }
     EXPECT_TRUE(Ui().messages.empty());
     EXPECT_EQ(Ui().busyDepth, 0);
+
+    // Both sides now agree on the note: the next run moves nothing.
+    Spy().calls.clear();
+    EXPECT_TRUE(C().Run());
+    EXPECT_EQ(Spy().calls, (std::vector<std::string>{"getVerApi", "getList"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ConflictRule, testing::ValuesIn(kRuleCases),
@@ -240,8 +324,10 @@ TEST_F(SynchronizerTest, RemoteDeletionTouchesTheLocalNote)
 
 TEST_F(SynchronizerTest, LocalDeletionIsSentOnceAndLeavesTheRowAlone)
 {
+    C().Put("n1", "Title", "still here", kBase, false, "1");
+    ASSERT_TRUE(C().Run());
+    Spy().uploads.clear();
     C().Put("n1", "Title", "", kOld, true, "1");
-    m_remote->Put("n1", kNewer, "0", "Title", "still here");
 
     EXPECT_TRUE(C().Run());
 
@@ -260,16 +346,20 @@ TEST_F(SynchronizerTest, LocalDeletionIsSentOnceAndLeavesTheRowAlone)
 
 TEST_F(SynchronizerTest, EveryNoteOfALargeNotepadTakesPart)
 {
-    // More notes than one listing page: older server copies must never be
-    // fetched over newer local rows, and every local note must go up.
+    // More notes than one listing page: unchanged server copies must never
+    // be fetched over changed local rows, and every changed note must go up.
     const int count = 250;
+    auto id = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "n%03d", i);
+        return std::string(text);
+    };
     for (int i = 0; i < count; ++i)
-    {
-        char id[16];
-        std::snprintf(id, sizeof id, "n%03d", i);
-        C().Put(id, std::string("S") + id, std::string("local ") + id, kNewer);
-        m_remote->Put(id, kOld, "0", std::string("S") + id, "server");
-    }
+        C().Put(id(i), "S" + id(i), "server", kOld);
+    ASSERT_TRUE(C().Run());
+    Spy().calls.clear();
+    for (int i = 0; i < count; ++i)
+        C().Put(id(i), "S" + id(i), "local " + id(i), kNewer);
 
     EXPECT_TRUE(C().Run());
 
@@ -334,6 +424,67 @@ TEST_F(SynchronizerTest, InteractiveRunsCountFailedTransfersAndShowTheServersTex
               "\n\nNote refused: too long");
     EXPECT_EQ(C().synchronizer->LastReport().failed, 2);
     EXPECT_EQ(C().Get("b")->text, "remote b");
+}
+
+TEST_F(SynchronizerTest, AFailedUploadIsSentAgainByTheNextRunAndOnlyThat)
+{
+    C().Put("a", "A", "first", kBase);
+    C().Put("b", "B", "first", kBase);
+    ASSERT_TRUE(C().Run());
+    C().Put("a", "A", "second", kOld);
+    C().Put("b", "B", "second", kOld);
+    Spy().refuseUploads = "Note refused";
+
+    EXPECT_FALSE(C().Run());
+    EXPECT_EQ(C().synchronizer->LastReport().failed, 2);
+    EXPECT_EQ(m_remote->Notes().at("a").content, "first");
+
+    Spy().refuseUploads.reset();
+    Spy().uploads.clear();
+    EXPECT_TRUE(C().Run());
+    ASSERT_EQ(Spy().uploads.size(), 2u);
+    EXPECT_EQ(m_remote->Notes().at("a").content, "second");
+    EXPECT_EQ(m_remote->Notes().at("b").content, "second");
+    EXPECT_EQ(C().LiveNotes().size(), 2u) << "no conflict with the server's unchanged copy";
+}
+
+TEST_F(SynchronizerTest, AnEditAfterADeletionElsewhereSurvivesAnUploadWhoseAnswerWasLost)
+{
+    // The server took the new note, but this notepad never heard so: the
+    // note has no recorded exchange when another device deletes it.
+    C().Put("n1", "S", "first", kBase);
+    Spy().loseUploadAnswers = true;
+    EXPECT_FALSE(C().Run());
+    ASSERT_EQ(m_remote->Notes().at("n1").content, "first");
+    m_remote->Put("n1", kOld, "1", "S", "");
+    C().Put("n1", "S", "second", kNewer);
+
+    Spy().loseUploadAnswers = false;
+    EXPECT_TRUE(C().Run());
+
+    EXPECT_TRUE(C().Get("n1")->deleted);
+    const auto live = C().LiveNotes();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live.begin()->second.substr(live.begin()->second.find('\n') + 1), "second");
+    EXPECT_EQ(m_remote->Notes().at(live.begin()->first).content, "second");
+}
+
+TEST_F(SynchronizerTest, AnEditInTheSecondOfItsDownloadStillGoesUpAsAChange)
+{
+    // The edit keeps the downloaded date text; only the note's contents tell
+    // it changed, and the upload must not repeat the listed date, or other
+    // notepads would take the note for unchanged.
+    m_remote->Put("n1", kOld, "0", "S", "remote");
+    ASSERT_TRUE(C().Run());
+    C().Put("n1", "S", "edited", kOld);
+
+    EXPECT_TRUE(C().Run());
+
+    ASSERT_EQ(Spy().uploads.size(), 1u);
+    EXPECT_EQ(Spy().uploads[0].content, "edited");
+    EXPECT_EQ(Spy().uploads[0].date, "2021-06-01 11:00:01");
+    EXPECT_EQ(m_remote->Notes().at("n1").date, "2021-06-01 11:00:01");
+    EXPECT_EQ(m_remote->Notes().at("n1").content, "edited");
 }
 
 TEST_F(SynchronizerTest, AWrongPasswordShowsTheServersFaultText)
@@ -707,37 +858,48 @@ TEST_F(SynchronizerTransfers, ProgressCountsTheNotesOfEachStage)
     EXPECT_EQ(Ui().progressTexts.front(), "Connecting to the server...");
 }
 
-TEST_F(SynchronizerTransfers, ConflictCopiesNeedAKnownCompleteRun)
+TEST_F(SynchronizerTransfers, EachNotesLastExchangeIsKeptPerLoginInATableOfItsOwn)
 {
-    // Without a complete run before, the plain rule decides alone.
+    LocalSyncServer::Options options = OneAccount();
+    options.accounts.push_back({"ola", "pies456"});
+    Use(options);
     C().Put("n1", "Wspólna", "tu", TimeText(10));
-    m_remote->Put("n1", TimeText(20), "0", "Wspólna", "tam");
-    EXPECT_TRUE(C().Run());
-    EXPECT_EQ(C().LiveNotes().size(), 1u);
-    EXPECT_EQ(C().Get("n1")->text, "tam");
+    m_remote->Put("r1", TimeText(20), "0", "Zdalna", "tam");
 
-    // After it, both sides change: the later wins, the other is kept and sent.
-    m_clock.Advance(60);
-    C().Put("n1", "Wspólna", "tu znowu", TimeText(70));
-    m_remote->Put("n1", TimeText(65), "0", "Wspólna", "tam znowu");
-    m_clock.Advance(60);
+    EXPECT_TRUE(C().Run());
+
+    // What each side held at the exchange: the server's date and this
+    // notepad's own `updated`, per login and note.
+    SqliteStatement rows(C().db.Connection(),
+                         "SELECT login, id, server_date, server_deleted, local_updated, "
+                         "length(local_hash) FROM sync_notes ORDER BY id");
+    std::vector<std::vector<std::string>> read;
+    while (rows.Step())
+    {
+        read.emplace_back();
+        for (int column = 0; column < 6; ++column)
+            read.back().push_back(rows.ColumnText(column));
+    }
+    EXPECT_FALSE(rows.Failed()) << C().db.GetErrorMessage();
+    EXPECT_EQ(read,
+              (std::vector<std::vector<std::string>>{{"ala", "n1", TimeText(10), "0", TimeText(10), "64"},
+                                                     {"ala", "r1", TimeText(20), "0", TimeText(20), "64"}}));
+    // A notepad the other programs know still reads: only an extra table.
+    EXPECT_TRUE(C().db.Execute("SELECT id, subject, text FROM entries"));
+
+    // Another login's notes are new to this notepad: where its server holds
+    // another text under the same id, both texts stay.
+    ServerView other(m_server->BaseUrl(), "ola", "pies456");
+    other.Put("n1", TimeText(5), "0", "Wspólna", "u Oli");
+    ASSERT_TRUE(C().db.SetAccount("ola", "pies456", true));
     EXPECT_TRUE(C().Run());
     EXPECT_EQ(C().synchronizer->LastReport().conflicts, 1);
     const auto live = C().LiveNotes();
-    ASSERT_EQ(live.size(), 2u);
-    EXPECT_EQ(live.at("n1"), "Wspólna\ntu znowu");
-    const auto remote = m_remote->Notes();
-    ASSERT_EQ(remote.size(), 2u);
-    EXPECT_EQ(remote.at("n1").content, "tu znowu");
-    for (const auto& [id, note] : remote)
-        if (id != "n1")
-        {
-            EXPECT_EQ(note.content, "tam znowu");
-            EXPECT_EQ(note.title.rfind("Wspólna (conflict ", 0), 0u) << note.title;
-            EXPECT_EQ(live.at(id), note.title + "\ntam znowu");
-        }
-    // A notepad the other programs know still reads: only an extra table.
-    EXPECT_TRUE(C().db.Execute("SELECT id, subject, text FROM entries"));
+    EXPECT_EQ(live.at("n1"), "Wspólna\ntu");
+    std::multiset<std::string> texts;
+    for (const auto& [id, note] : other.Notes())
+        texts.insert(note.content);
+    EXPECT_EQ(texts, (std::multiset<std::string>{"tu", "u Oli", "tam"}));
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include "tools/syncd/SyncService.h"
 #include "tools/syncd/SyncdOptions.h"
 
-#include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -45,20 +43,6 @@ bool AddAccounts(SyncService& service, const std::vector<std::string>& accounts)
             password = account.substr(colon + 1);
         else if (!std::getline(std::cin, password))
             password.clear();
-        // The program's password field takes letters and digits only: an
-        // account it cannot type would be one nobody can log in to.
-        const bool typeable = !password.empty() && password.size() <= 43
-                              && std::all_of(password.begin(), password.end(),
-                                             [](unsigned char c) { return std::isalnum(c) != 0; });
-        if (!typeable)
-        {
-            std::fprintf(
-                stderr,
-                "brindlet-syncd: cannot add account %s: the password must be 1 to 43 letters (A-Z, a-z) "
-                "and digits, as the program's password field takes\n",
-                login.c_str());
-            return false;
-        }
         std::string error;
         if (!service.AddAccount(login, password, error))
         {

@@ -28,11 +28,6 @@ TEST(Syncd, BadCommandLinesAreRefused)
         {"--db", db, "--port"},
         {"--db", db, "--add-account", ":pw"},
         {"--db", db, "--add-account", "ala:"}, // empty password
-        // Passwords the program's field cannot type.
-        {"--db", db, "--add-account", "ala:ma kota"},
-        {"--db", db, "--add-account", "ala:kot-123"},
-        {"--db", db, "--add-account", "ala:zażółć"},
-        {"--db", db, "--add-account", "ala:" + std::string(44, 'a')},
         {"--db", db, "--frobnicate"},
     };
     for (const auto& args : bad)
@@ -50,9 +45,27 @@ TEST(Syncd, AccountPasswordCanComeFromStandardInput)
     const std::string db = dir.File("s.db");
     ASSERT_EQ(RunSyncd({"--db", db, "--add-account", "ala"}, nullptr, "Tajne2haslo\n"), 0);
     EXPECT_EQ(ReadFileBytes(db).find("Tajne2haslo"), std::string::npos) << "no password in clear in the file";
-    EXPECT_NE(RunSyncd({"--db", db, "--add-account", "ola"}, nullptr, "hasło: z dwukropkiem\n"), 0)
-        << "a password the program cannot type";
-    EXPECT_EQ(RunSyncd({"--db", db, "--add-account", "ula:" + std::string(43, '7')}), 0);
+    EXPECT_EQ(RunSyncd({"--db", db, "--add-account", "ola"}, nullptr, "hasło: z dwukropkiem\n"), 0);
+    EXPECT_NE(RunSyncd({"--db", db, "--add-account", "ula"}, nullptr, "\n"), 0) << "an empty password";
+}
+
+TEST(Syncd, AnyNonEmptyPasswordMakesAnAccountThatSignsIn)
+{
+    LocalSyncServer::Options options;
+    options.accounts = {{"ala", "ma kota"},
+                        {"ola", "kot-123!"},
+                        {"ula", "zażółć"},
+                        {"ela", std::string(44, 'a')},
+                        {"iza", "a:b@c|d,e"}};
+    LocalSyncServer server(options);
+    ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
+    ServiceClient client(server.BaseUrl());
+    for (const auto& [login, password] : options.accounts)
+    {
+        ListAnswer answer;
+        EXPECT_EQ(client.GetList(login, password, "", answer), 0) << login << ": " << client.GetLastError();
+        EXPECT_NE(client.GetList(login, password + "x", "", answer), 0) << login;
+    }
 }
 
 TEST(Syncd, StopsOnSigtermAndFreesItsPort)
