@@ -12,7 +12,7 @@ QuorvelAuthPanel::QuorvelAuthPanel(wxWindow* parent, wxWindowID id, const wxPoin
     : wxPanel(parent, id, pos, size, style)
 {
     // Logins are letters and digits only; control keys still pass. Any
-    // password is accepted.
+    // password the service may hold is accepted, of any length.
     const wxTextValidator alnum(wxFILTER_ALPHANUMERIC);
 
     m_loginLabel =
@@ -23,7 +23,6 @@ QuorvelAuthPanel::QuorvelAuthPanel(wxWindow* parent, wxWindowID id, const wxPoin
                                        wxST_NO_AUTORESIZE);
     m_password =
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
-    m_password->SetMaxLength(kMaxLength);
     m_remember = new wxCheckBox(this, wxID_ANY, _("Remember password."));
     m_remember->SetToolTip(_("Autologin."));
     m_remember->SetValue(true);

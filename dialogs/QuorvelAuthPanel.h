@@ -11,7 +11,7 @@ class wxTextCtrl;
 class QuorvelAuthPanel : public wxPanel
 {
 public:
-    /// Longest login or password the fields accept.
+    /// Longest login the field accepts.
     static constexpr unsigned long kMaxLength = 43;
 
     QuorvelAuthPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,

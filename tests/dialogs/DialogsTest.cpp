@@ -103,10 +103,11 @@ TEST(AuthPanel, TypingKeepsLettersAndDigitsUpToFortyThreeCharacters)
         YieldForEvents();
         EXPECT_EQ(field->GetValue(), field == panel->GetLoginField() ? "abcdef1" : "ab-c d!e.f_1");
 
+        // A login is at most 43 characters; a password as long as it is.
         field->ChangeValue("");
-        typist.Text(std::string(44, 'q').c_str());
+        typist.Text(std::string(60, 'q').c_str());
         YieldForEvents();
-        EXPECT_EQ(field->GetValue(), wxString(43, 'q'));
+        EXPECT_EQ(field->GetValue(), wxString(field == panel->GetLoginField() ? 43 : 60, 'q'));
     }
 }
 
