@@ -71,10 +71,6 @@ j_key ctrl+s
 j_until "$J_WAIT" "the note typed on the first computer did not reach the server" \
   grep -q 'setNote login="ewa" result="ok"' "$J_OUT/syncd.err"
 j_shot first-synchronised
-# Times have whole seconds: a note stored in the second a run starts counts as
-# changed after that run, and the next run that finds it changed elsewhere too
-# keeps a conflict copy of it. The user here closes a moment later.
-sleep 1.1
 j_close_window "$main"
 j_wait_exit "$J_PID"
 j_expect_notes "the first computer's notes" "$first_notepad" "Holiday|Book the ferry"
