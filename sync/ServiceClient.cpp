@@ -209,6 +209,8 @@ struct ServiceClient::SocketWatch
     std::mutex lock;
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
     bool aborted = false;
+    /// A connection was opened during the call in progress.
+    bool opened = false;
     SOAP_SOCKET (*open)(struct soap*, const char*, const char*, int) = nullptr;
     int (*close)(struct soap*, SOAP_SOCKET) = nullptr;
     MemoryTransport* memory = nullptr;
@@ -229,6 +231,7 @@ struct ServiceClient::SocketWatch
         const SOAP_SOCKET socket = self.open(soap, endpoint, host, port);
         std::lock_guard<std::mutex> hold(self.lock);
         self.socket = socket;
+        self.opened = true;
         if (self.aborted && soap_valid_socket(socket))
             ::shutdown(socket, SHUT_RDWR);
         return socket;
@@ -343,6 +346,24 @@ void ServiceClient::ClearAbort()
     m_watch->aborted = false;
 }
 
+void ServiceClient::CloseConnection()
+{
+    if (m_soap && !m_memory && soap_valid_socket(m_soap->socket))
+        soap_force_closesock(m_soap);
+}
+
+void ServiceClient::NoteConnectionUse()
+{
+    if (m_memory)
+        return;
+    // The runtime closes the socket after an answer that says
+    // "Connection: close", and opens a new one when it finds the kept one
+    // closed by the server since the last answer.
+    const bool closedAfterAnswer = !soap_valid_socket(m_soap->socket);
+    const bool foundClosed = m_hadConnection && m_watch->opened;
+    m_lastConnection = closedAfterAnswer || foundClosed ? ConnectionUse::Closed : ConnectionUse::Kept;
+}
+
 int ServiceClient::Prepare()
 {
     m_lastFault.clear();
@@ -356,6 +377,12 @@ int ServiceClient::Prepare()
     m_soap->recv_timeout = ToSoapTimeout(m_limits.receiveMs);
     m_soap->transfer_timeout = ToTransferSeconds(m_limits.transferMs);
     m_soap->recv_maxlength = m_limits.maxResponseBytes;
+    m_lastConnection = ConnectionUse::Unknown;
+    m_hadConnection = soap_valid_socket(m_soap->socket);
+    {
+        std::lock_guard<std::mutex> hold(m_watch->lock);
+        m_watch->opened = false;
+    }
     return 0;
 }
 
@@ -383,6 +410,7 @@ int ServiceClient::Finish(int rc)
     else
     {
         m_lastError.clear();
+        NoteConnectionUse();
     }
     soap_destroy(m_soap);
     soap_end(m_soap);

@@ -32,6 +32,8 @@ public:
     std::string GetLastFault() const override { return m_lastFault; }
     void Abort() override;
     void ClearAbort() override;
+    ConnectionUse LastConnection() const override { return m_lastConnection; }
+    void CloseConnection() override;
 
     const std::string& BaseUrl() const { return m_baseUrl; }
 
@@ -45,6 +47,8 @@ private:
     int Prepare();
     /// Records the outcome of a call and frees what it allocated.
     int Finish(int rc);
+    /// Judges from a successful call whether the server keeps connections.
+    void NoteConnectionUse();
 
     struct MemoryTransport;
     struct SocketWatch;
@@ -58,4 +62,7 @@ private:
     std::string m_lastError;
     std::string m_lastFault;
     std::unique_ptr<SocketWatch> m_watch;
+    /// A connection kept from an earlier call was open when this call began.
+    bool m_hadConnection = false;
+    ConnectionUse m_lastConnection = ConnectionUse::Unknown;
 };

@@ -187,6 +187,8 @@ bool Synchronizer::Synchronize(bool interactive)
     m_running = true;
     m_interactive = interactive;
     const bool ok = Run(interactive);
+    // However the run ended, a finished client holds no connection on the server.
+    m_pool->CloseConnections();
     m_running = false;
     return ok;
 }

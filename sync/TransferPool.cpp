@@ -19,6 +19,20 @@ TransferPool::TransferPool(std::unique_ptr<WebService> service) : m_inFlight(1)
 
 TransferPool::~TransferPool() = default;
 
+int TransferPool::InFlight() const
+{
+    // A single service given at construction cannot be multiplied.
+    if (!m_serverCloses || !m_factory)
+        return m_inFlight;
+    return std::max(m_inFlight, std::min(2 * m_inFlight, kMaxInFlightWhenClosing));
+}
+
+void TransferPool::CloseConnections()
+{
+    for (const std::unique_ptr<WebService>& service : m_services)
+        service->CloseConnection();
+}
+
 WebService& TransferPool::ServiceAt(std::size_t index)
 {
     while (m_services.size() <= index)
@@ -42,8 +56,11 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
     std::deque<Finished> finished;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
+    // Calls whose connection the server kept, and calls it closed after them.
+    std::atomic<int> kept{0};
+    std::atomic<int> closed{0};
 
-    const std::size_t threads = std::min<std::size_t>(m_inFlight, calls.size());
+    const std::size_t threads = std::min<std::size_t>(InFlight(), calls.size());
     std::vector<WebService*> services;
     for (std::size_t i = 0; i < threads; ++i)
         services.push_back(&ServiceAt(i));
@@ -60,6 +77,11 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
                 if (index >= calls.size())
                     return;
                 const int rc = calls[index](*service);
+                const ConnectionUse use = service->LastConnection();
+                if (use == ConnectionUse::Kept)
+                    ++kept;
+                else if (use == ConnectionUse::Closed)
+                    ++closed;
                 std::string fault = rc != 0 ? service->GetLastFault() : std::string();
                 std::lock_guard<std::mutex> hold(lock);
                 finished.push_back({index, rc, std::move(fault)});
@@ -110,5 +132,9 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
     if (cut)
         for (WebService* service : services)
             service->ClearAbort();
+    if (closed > kept)
+        m_serverCloses = true;
+    else if (kept > closed)
+        m_serverCloses = false;
     return !stopped;
 }

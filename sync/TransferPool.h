@@ -12,6 +12,12 @@
 /// its own, while the calling thread stays free: it receives every finished
 /// call, in the order they finish, and is called back regularly between
 /// them to keep a window alive and to ask whether to stop.
+///
+/// When most calls find that the server closes each connection after its
+/// answer, every later call pays a new connection (a round trip more, more
+/// still with TLS); the pool then runs twice as many calls at once, but never
+/// more than kMaxInFlightWhenClosing, and goes back to the asked number as
+/// soon as the server keeps connections again.
 class TransferPool
 {
 public:
@@ -38,7 +44,18 @@ public:
     /// stopped that way.
     bool Run(const std::vector<Call>& calls, const Done& done, const Tick& tick);
 
-    int InFlight() const { return m_inFlight; }
+    /// Calls the next Run makes at once.
+    int InFlight() const;
+    /// True when the last calls found the server closing every connection.
+    bool ServerClosesConnections() const { return m_serverCloses; }
+
+    /// Closes the connections the services keep open, so a finished run
+    /// holds nothing on the server. Not while Run is under way.
+    void CloseConnections();
+
+    /// The most calls at once against a server that closes its connections,
+    /// unless more were asked for.
+    static constexpr int kMaxInFlightWhenClosing = 12;
 
     /// How often tick is called while calls are under way.
     static constexpr int kTickMs = 40;
@@ -50,5 +67,6 @@ private:
 
     Factory m_factory;
     int m_inFlight;
+    bool m_serverCloses = false;
     std::vector<std::unique_ptr<WebService>> m_services;
 };

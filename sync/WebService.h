@@ -4,6 +4,14 @@
 
 #include <string>
 
+/// How the server treated the connection of the last call.
+enum class ConnectionUse
+{
+    Unknown, ///< failed, or not a connection of its own
+    Kept,    ///< the connection stayed open for the next call
+    Closed,  ///< the server closed it after its answer (said so, or was found closed)
+};
+
 /// The four operations of the note web service. Every call returns 0 on
 /// success or the SOAP runtime's non-zero error code; outputs are written
 /// only on success. All text is UTF-8.
@@ -30,4 +38,10 @@ public:
     /// time-outs.
     virtual void Abort() {}
     virtual void ClearAbort() {}
+
+    /// Whether the server kept the last successful call's connection.
+    virtual ConnectionUse LastConnection() const { return ConnectionUse::Unknown; }
+    /// Closes a connection kept open for later calls, so the server holds
+    /// nothing for this client; the next call opens a new one.
+    virtual void CloseConnection() {}
 };

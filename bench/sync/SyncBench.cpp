@@ -215,6 +215,8 @@ public:
         return Time([&] { return m_inner->SetNote(note, extra); });
     }
     std::string GetLastError() const override { return m_inner->GetLastError(); }
+    ConnectionUse LastConnection() const override { return m_inner->LastConnection(); }
+    void CloseConnection() override { m_inner->CloseConnection(); }
 
 private:
     template <class F>

@@ -119,6 +119,7 @@ void CannedServer::Answer(int client, const std::string& reply)
             sent += static_cast<std::size_t>(n);
         }
         shutdown(client, SHUT_WR);
+        ++m_answered;
         // Let the client read everything before the socket goes away.
         pollfd closing{client, POLLIN, 0};
         for (int i = 0; i < 100 && !m_stop; ++i)

@@ -30,6 +30,8 @@ public:
     /// Bytes of the last request received (headers and body).
     std::string LastRequest() const;
     int Connections() const { return m_connections; }
+    /// Replies written whole with the sending side shut (Reply mode).
+    int Answered() const { return m_answered; }
 
 private:
     void Serve();
@@ -42,6 +44,7 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_answered{0};
     mutable std::mutex m_mutex;
     std::string m_lastRequest;
     std::thread m_thread;

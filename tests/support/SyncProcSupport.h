@@ -71,6 +71,8 @@ public:
     std::string GetLastFault() const override { return m_fault ? *m_fault : m_inner->GetLastFault(); }
     void Abort() override { m_inner->Abort(); }
     void ClearAbort() override { m_inner->ClearAbort(); }
+    ConnectionUse LastConnection() const override { return m_inner->LastConnection(); }
+    void CloseConnection() override { m_inner->CloseConnection(); }
 
     /// Operation names in call order ("getVerApi", "getList", "getNote", "setNote").
     std::vector<std::string> calls;
