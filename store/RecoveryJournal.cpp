@@ -120,7 +120,16 @@ bool ReadFile(const std::string& path, std::string& bytes)
 
 } // namespace
 
-RecoveryJournal::RecoveryJournal(std::string folder) : m_folder(std::move(folder)) {}
+RecoveryJournal::RecoveryJournal(std::string folder) : m_folder(std::move(folder))
+{
+    static const bool ready = sodium_init() >= 0;
+    (void)ready;
+    unsigned char run[6];
+    randombytes_buf(run, sizeof run);
+    char hex[sizeof run * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, run, sizeof run);
+    m_run = hex;
+}
 
 std::string RecoveryJournal::DefaultFolder(const std::string& program)
 {
@@ -135,7 +144,12 @@ std::string RecoveryJournal::DefaultFolder(const std::string& program)
 
 std::string RecoveryJournal::FileFor(const std::string& notepad, const std::string& noteId) const
 {
-    return m_folder + "/" + NotepadPrefix(notepad) + Hash(noteId, 8) + kExtension;
+    return m_folder + "/" + NotepadPrefix(notepad) + Hash(noteId, 8) + "-" + m_run + kExtension;
+}
+
+bool RecoveryJournal::IsOwn(const RecoveredText& found) const
+{
+    return !found.file.empty() && found.file == FileFor(found.notepad, found.noteId);
 }
 
 std::string RecoveryJournal::TextHash(const std::string& text)

@@ -19,9 +19,11 @@ struct RecoveredText
 };
 
 /// Keeps the text of a note that its notepad does not hold yet in a small
-/// file of its own (one per notepad and note) in the program's state
-/// folder, so that a crash, a kill or a full disk does not take it. A file
-/// is replaced whole or not at all, and only its owner may read it.
+/// file of its own in the program's state folder, so that a crash, a kill
+/// or a full disk does not take it. Each journal (one run of the program)
+/// writes files of its own, one per notepad and note: a file an earlier run
+/// left is never written over. A file is replaced whole or not at all, and
+/// only its owner may read it.
 class RecoveryJournal
 {
 public:
@@ -38,15 +40,19 @@ public:
     /// renamed over it. False when it cannot be written; the file written
     /// before, if any, then stays as it was.
     bool Write(const RecoveredText& record) const;
-    /// Removes the file of that note of that notepad; true when there is none left.
+    /// Removes this journal's file of that note of that notepad; true when
+    /// there is none left.
     bool Remove(const std::string& notepad, const std::string& noteId) const;
     /// Removes a file that Find read.
     bool Remove(const RecoveredText& found) const;
-    /// The files kept for the notepad, oldest first; files that cannot be
-    /// read or are not recovery files are left alone and not listed.
+    /// The files kept for the notepad by every journal, oldest first; files
+    /// that cannot be read or are not recovery files are left alone and not
+    /// listed.
     std::vector<RecoveredText> Find(const std::string& notepad) const;
-    /// The file that holds the text of that note of that notepad.
+    /// The file in which this journal keeps the text of that note of that notepad.
     std::string FileFor(const std::string& notepad, const std::string& noteId) const;
+    /// Whether a file Find read is one of this journal's.
+    bool IsOwn(const RecoveredText& found) const;
 
     /// The file's bytes for a record, and back. Parse is false (record
     /// untouched) for anything that is not a whole recovery file.
@@ -57,4 +63,6 @@ public:
 
 private:
     std::string m_folder;
+    /// Tells this journal's files from those of other runs.
+    std::string m_run;
 };

@@ -187,6 +187,32 @@ TEST(RecoveryJournalFiles, FindListsTheNotepadsOwnNotesOnly)
     EXPECT_EQ(journal.Find("/b.dry").size(), 1u);
 }
 
+TEST(RecoveryJournalFiles, ALaterRunNeverWritesOverOrRemovesAnEarlierRunsFile)
+{
+    TempDir dir;
+    const RecoveryJournal earlier(dir.File("journal"));
+    RecoveredText kept = Sample();
+    kept.text = "kept for later";
+    ASSERT_TRUE(earlier.Write(kept));
+
+    const RecoveryJournal later(dir.File("journal"));
+    RecoveredText typed = Sample();
+    typed.text = "typed in this run";
+    ASSERT_TRUE(later.Write(typed));
+    EXPECT_TRUE(later.Remove(typed.notepad, typed.noteId));
+    ASSERT_TRUE(later.Write(typed));
+
+    std::vector<RecoveredText> found = later.Find(kept.notepad);
+    ASSERT_EQ(found.size(), 2u);
+    std::sort(found.begin(), found.end(),
+              [](const RecoveredText& a, const RecoveredText& b) { return a.text < b.text; });
+    EXPECT_EQ(found[0].text, "kept for later");
+    EXPECT_FALSE(later.IsOwn(found[0]));
+    EXPECT_TRUE(earlier.IsOwn(found[0]));
+    EXPECT_EQ(found[1].text, "typed in this run");
+    EXPECT_TRUE(later.IsOwn(found[1]));
+}
+
 TEST(RecoveryJournalFiles, AFolderThatCannotBeMadeFailsTheWrite)
 {
     TempDir dir;
