@@ -1,6 +1,7 @@
 // A whole notepad copied from its open connection into a new file: what the
 // user can still save when the file was moved or deleted under the program.
 #include "store/NotepadCopy.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/StoreTestSupport.h"
 
 #include <sys/stat.h>
@@ -111,4 +112,37 @@ TEST_F(NotepadCopyTest, AFileAtThePathIsReplacedOnlyByAWholeCopy)
     EXPECT_FALSE(CopyNotepad(closed.Connection(), m_dir.File("from-nothing.dry"), error));
     EXPECT_FALSE(fs::exists(m_dir.File("from-nothing.dry")));
     EXPECT_EQ(FolderNames(m_dir.Path()), (std::vector<std::string>{"notes.dry", "target.dry"}));
+}
+
+TEST_F(NotepadCopyTest, ACopyOntoAFullDiskFailsSayingSoAndLeavesNothing)
+{
+    FullDisk disk;
+    const std::string copy = m_dir.File("copy.dry");
+    // The half-made copy lies beside the target, on the same disk.
+    disk.Fill(copy);
+    std::string error;
+    EXPECT_FALSE(CopyNotepad(m_db.Connection(), copy, error));
+    EXPECT_EQ(error, "database or disk is full");
+    EXPECT_EQ(FolderNames(m_dir.Path()), std::vector<std::string>{"notes.dry"});
+    disk.Free();
+    ASSERT_TRUE(CopyNotepad(m_db.Connection(), copy, error)) << error;
+    ExpectWholeCopy(copy);
+}
+
+TEST_F(NotepadCopyTest, ANotepadOnAFullDiskRefusesWritesUntilThereIsRoomAgain)
+{
+    FullDisk disk;
+    NotepadDb db;
+    ASSERT_TRUE(db.OpenExisting(m_path));
+    disk.Fill(m_path);
+    EXPECT_FALSE(db.SetEntry(MakeEntry("id-a", "Alpha", "alpha typed")));
+    EXPECT_EQ(db.GetErrorMessage(), "database or disk is full");
+    Entry entry;
+    entry.id = "id-a";
+    ASSERT_TRUE(db.GetEntry(entry)) << "reading goes on";
+    EXPECT_EQ(entry.text, "alpha");
+    disk.Free();
+    EXPECT_TRUE(db.SetEntry(MakeEntry("id-a", "Alpha", "alpha typed"))) << db.GetErrorMessage();
+    ASSERT_TRUE(db.GetEntry(entry));
+    EXPECT_EQ(entry.text, "alpha typed");
 }
