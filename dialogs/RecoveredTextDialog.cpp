@@ -28,12 +28,12 @@ RecoveredTextDialog::RecoveredTextDialog(wxWindow* parent, const RecoveredText& 
                  "stays as it is.");
         break;
     }
-    m_message = wxString::Format(_("The text below was typed into the note \"%s\" of the notepad %s, but the "
-                                   "program ended before the notepad held it. A recovery file kept it (last "
-                                   "written %s)."),
-                                 NoteTextForDisplay(recovered.title), wxString::FromUTF8(recovered.notepad),
-                                 wxString::FromUTF8(recovered.saved))
-                + "\n\n" + what + "\n\n"
+    // The notepad on a line of its own: a long path cannot be wrapped.
+    m_message = wxString::Format(_("The text below was typed into the note \"%s\", but the program ended "
+                                   "before the notepad held it. A recovery file kept it (last written %s)."),
+                                 NoteTextForDisplay(recovered.title), wxString::FromUTF8(recovered.saved))
+                + "\n\n" + wxString::Format(_("Notepad: %s"), wxString::FromUTF8(recovered.notepad)) + "\n\n"
+                + what + "\n\n"
                 + _("Later keeps the recovery file and asks again when this notepad is next opened; Discard "
                     "deletes it with the text.");
 

@@ -8,6 +8,7 @@
 #include "dialogs/WebAddress.h"
 #include "store/NoteIdGenerator.h"
 #include "store/StorageDate.h"
+#include "ui/FrameJournal.h"
 #include "ui/CommandIds.h"
 #include "ui/ForeignBytesNotice.h"
 #include "ui/NoteTextCodec.h"
@@ -119,6 +120,9 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
         ShowDbError(StoreTask::DeleteNote);
         return;
     }
+    // What was typed into it goes with it, by the user's choice.
+    if (m_journal)
+        m_journal->Forget();
     const std::string deleted = m_entry.id;
     m_entry.id.clear();
     ListEntry(wxString::FromUTF8(deleted));

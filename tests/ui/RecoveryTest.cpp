@@ -362,3 +362,15 @@ TEST_F(RecoveryTest, SaveNotepadAsFromTheMenuRefusesTheNotepadsOwnFileAndSaysWhy
     Command(wxID_CLOSE);
     EXPECT_FALSE(m_frame->GetMenuBar()->IsEnabled(ID_SAVE_NOTEPAD_AS)) << "no notepad to save";
 }
+
+TEST_F(RecoveryTest, DeletingTheNoteDropsWhatWasTypedIntoItWithIt)
+{
+    StartWith(kNotes, "id-a");
+    Type(" typed");
+    ASSERT_TRUE(RunUntil([this] { return RecoveryFiles(m_path).size() == 1; }));
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE),
+                  ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
+    EXPECT_TRUE(RecoveryFiles(m_path).empty());
+    Stop();
+    StartWith(m_path, "id-b"); // and nothing is offered
+}
