@@ -141,8 +141,12 @@ void QuorvelFrame::FinishReopening()
         SynchronizeQuietly();
     ShowListing(kFirstNote, count, std::move(notes));
     ShowNotepadMenuBar();
-    // Asked once the window is up, before the start's synchronisation.
-    CallAfter([this] { OfferRecoveredTexts(); });
+    // Asked once the window is up, before the start's synchronisation; a
+    // notepad named on the command line meanwhile has asked for its own.
+    CallAfter([this, path] {
+        if (m_notepadPath == path)
+            OfferRecoveredTexts();
+    });
 }
 
 void QuorvelFrame::RunFirstStart()
