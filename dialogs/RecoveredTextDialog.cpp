@@ -11,7 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-RecoveredTextDialog::RecoveredTextDialog(wxWindow* parent, const RecoveredText& recovered, RecoveryOffer offer)
+RecoveredTextDialog::RecoveredTextDialog(wxWindow* parent, const RecoveredText& recovered,
+                                         RecoveryOffer offer)
     : wxDialog(parent, wxID_ANY, _("Unsaved text found"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
@@ -19,13 +20,16 @@ RecoveredTextDialog::RecoveredTextDialog(wxWindow* parent, const RecoveredText& 
     wxString what;
     switch (offer)
     {
-    case RecoveryOffer::IntoNote: what = _("The note has not changed since, so the text can go back into it."); break;
+    case RecoveryOffer::IntoNote:
+        what = _("The note has not changed since, so the text can go back into it.");
+        break;
     case RecoveryOffer::AsNewNoteGone:
         what = _("The note is no longer in the notepad, so the text can be added as a new note.");
         break;
     default:
-        what = _("The note has changed since, so the text can be added as a new note beside it; the note "
-                 "stays as it is.");
+        what =
+            _("The note has changed since, so the text can be added as a new note beside it; the note "
+              "stays as it is.");
         break;
     }
     // The notepad on a line of its own: a long path cannot be wrapped.
@@ -40,8 +44,8 @@ RecoveredTextDialog::RecoveredTextDialog(wxWindow* parent, const RecoveredText& 
     auto* message = new wxStaticText(this, wxID_ANY, m_message);
     message->Wrap(FromDIP(480));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)), 0,
-             wxALL, 10);
+    row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)),
+             0, wxALL, 10);
     row->Add(message, 1, wxALL | wxEXPAND, 10);
 
     // What would come back, as the user typed it.

@@ -27,8 +27,8 @@ std::string Hash(const std::string& text, std::size_t bytes)
     static const bool ready = sodium_init() >= 0;
     (void)ready;
     unsigned char digest[crypto_generichash_BYTES_MAX];
-    crypto_generichash(digest, bytes, reinterpret_cast<const unsigned char*>(text.data()), text.size(), nullptr,
-                       0);
+    crypto_generichash(digest, bytes, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                       nullptr, 0);
     std::string hex(bytes * 2 + 1, '\0');
     sodium_bin2hex(hex.data(), hex.size(), digest, bytes);
     hex.pop_back();
@@ -95,9 +95,8 @@ bool ReadField(const std::string& bytes, std::size_t& pos, std::string& name, st
     if (space == std::string::npos || space >= lineEnd || space == pos)
         return false;
     const std::string digits = bytes.substr(space + 1, lineEnd - space - 1);
-    if (digits.empty() || digits.size() > 12 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (digits.empty() || digits.size() > 12
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const std::size_t length = std::stoull(digits);
     const std::size_t start = lineEnd + 1;

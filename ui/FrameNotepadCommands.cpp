@@ -11,8 +11,8 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FindDialogLayout.h"
-#include "ui/FrameJournal.h"
 #include "ui/ForeignBytesNotice.h"
+#include "ui/FrameJournal.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -170,7 +170,8 @@ bool QuorvelFrame::ReportStoreFailure()
         m_journal->Update();
     if (!first || m_closing)
         return false;
-    if (!ShowSaveFailureOfferingCopy(this, NotepadGone() ? StoreTask::SaveNoteNotepadGone : StoreTask::SaveNote,
+    if (!ShowSaveFailureOfferingCopy(this,
+                                     NotepadGone() ? StoreTask::SaveNoteNotepadGone : StoreTask::SaveNote,
                                      m_notepadPath, reason))
         return false;
     // The copy takes the text once the program works on it.

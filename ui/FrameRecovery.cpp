@@ -40,8 +40,9 @@ bool QuorvelFrame::SaveNotepadAs()
 {
     if (!m_db.IsOpen())
         return false;
-    wxFileDialog dialog(this, _("Save Notepad As"), FileDialogFolder(), wxFileName(m_notepadPath).GetFullName(),
-                        "*.dry", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    wxFileDialog dialog(this, _("Save Notepad As"), FileDialogFolder(),
+                        wxFileName(m_notepadPath).GetFullName(), "*.dry", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return false;
     wxString path = dialog.GetPath();
@@ -59,9 +60,9 @@ bool QuorvelFrame::SaveNotepadAs()
     RememberFileDialogFolder(path);
     if (IsOpenNotepadFile(path))
     {
-        wxMessageBox(wxString::Format(_("%s is the file this notepad is in. Choose another name or folder."),
-                                      path),
-                     _("Save Notepad As"), wxOK | wxICON_INFORMATION, this);
+        wxMessageBox(
+            wxString::Format(_("%s is the file this notepad is in. Choose another name or folder."), path),
+            _("Save Notepad As"), wxOK | wxICON_INFORMATION, this);
         return false;
     }
 
@@ -92,8 +93,8 @@ bool QuorvelFrame::SaveNotepadAs()
     ShowNotepadMenuBar();
     // A store that fails here too has said so in the status line.
     if (SaveEntry(false))
-        SetStatusText(wxString::Format(_("The notepad was saved as %s; you are now working on that file."), path),
-                      0);
+        SetStatusText(
+            wxString::Format(_("The notepad was saved as %s; you are now working on that file."), path), 0);
     return true;
 }
 
@@ -153,7 +154,8 @@ bool QuorvelFrame::RestoreRecoveredText(const RecoveredText& recovered, Recovery
     }
 
     const auto now = std::chrono::floor<std::chrono::seconds>(StorageNow());
-    const wxString title = recovered.title.empty() ? _("Recovered text") : NoteTextForDisplay(recovered.title);
+    const wxString title =
+        recovered.title.empty() ? _("Recovered text") : NoteTextForDisplay(recovered.title);
     Entry note;
     note.id = NoteIdGenerator().MakeUniqueId(m_db);
     note.subject =

@@ -71,12 +71,13 @@ Words WordsFor(StoreTask task)
               "Make sure the disk has free space and that the file is not read-only or locked by another "
               "program, then try again.")};
     case StoreTask::SaveNoteNotepadGone:
-        return {_("Note not saved"),
-                _("Your latest changes to this note could not be saved: the notepad %s was moved, renamed or "
-                  "deleted while it was open.\n"
-                  "They are still on the screen. Choose Save Notepad As to save the whole notepad with them in "
-                  "a file of your choice and go on working there, or keep the note's text with Note > Export "
-                  ".txt.")};
+        return {
+            _("Note not saved"),
+            _("Your latest changes to this note could not be saved: the notepad %s was moved, renamed or "
+              "deleted while it was open.\n"
+              "They are still on the screen. Choose Save Notepad As to save the whole notepad with them in "
+              "a file of your choice and go on working there, or keep the note's text with Note > Export "
+              ".txt.")};
     case StoreTask::SaveNotepadCopy:
         return {_("Notepad not saved"),
                 _("The notepad could not be saved as %s; the program goes on with the notepad it had open.\n"

@@ -276,7 +276,8 @@ TEST_P(DialogFitTest, TheDialogsThatKeepUnsavedTextShowTheirTextsWhole)
         SetRecoveryBase(kept, stored);
         RecoveryJournal files(IsolatedEnvironment::Home() + "/.local/state/brindlet");
         ASSERT_TRUE(files.Write(kept));
-        const std::string name = offer == RecoveryOffer::IntoNote ? "recovered-into-note" : "recovered-as-new";
+        const std::string name =
+            offer == RecoveryOffer::IntoNote ? "recovered-into-note" : "recovered-as-new";
         wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)),
                       ExpectDialog<RecoveredTextDialog>([&name](RecoveredTextDialog* dialog) {
                           ExpectNothingCut(dialog, name);
@@ -285,8 +286,9 @@ TEST_P(DialogFitTest, TheDialogsThatKeepUnsavedTextShowTheirTextsWhole)
     }
 
     // A close that cannot store the typed text.
-    RawExec(path, "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN "
-                  "SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    RawExec(path,
+            "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN "
+            "SELECT RAISE(ABORT, 'database or disk is full'); END;");
     Editor()->AppendText(" x");
     wxTEST_DIALOG(Command(wxID_EXIT), ExpectDialog<UnsavedNoteDialog>([](UnsavedNoteDialog* dialog) {
                       ExpectNothingCut(dialog, "unsaved-note");

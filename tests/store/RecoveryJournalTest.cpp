@@ -173,7 +173,8 @@ TEST(RecoveryJournalFiles, FindListsTheNotepadsOwnNotesOnly)
     for (const RecoveredText& record : {first, second, other})
         ASSERT_TRUE(journal.Write(record));
     // Stray files: a temporary one of a write cut short, a damaged one.
-    ASSERT_TRUE(WriteFileBytes(journal.FileFor("/a.dry", "n3") + ".Ab12Cd", RecoveryJournal::Serialize(first)));
+    ASSERT_TRUE(
+        WriteFileBytes(journal.FileFor("/a.dry", "n3") + ".Ab12Cd", RecoveryJournal::Serialize(first)));
     ASSERT_TRUE(WriteFileBytes(journal.FileFor("/a.dry", "n4"), "Brindlet recovery file 1\nnote 2\nn4"));
 
     const std::vector<RecoveredText> found = journal.Find("/a.dry");
@@ -269,7 +270,8 @@ TEST(RecoveryOfferTest, TextComesBackIntoItsNoteOnlyWhenTheNoteIsAsItWas)
          },
          RecoveryOffer::AsNewNoteChanged},
         {"edited in the same second", [](Entry& e) { e.text = "chleb"; }, RecoveryOffer::AsNewNoteChanged},
-        {"stored again with the same text", [](Entry& e) { ParseStorageDate("2026-06-02 08:00:00", e.updated); },
+        {"stored again with the same text",
+         [](Entry& e) { ParseStorageDate("2026-06-02 08:00:00", e.updated); },
          RecoveryOffer::AsNewNoteChanged},
         {"deleted", [](Entry& e) { e.deleted = true, e.text.clear(); }, RecoveryOffer::AsNewNoteGone},
     };

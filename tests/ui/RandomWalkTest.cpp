@@ -539,7 +539,8 @@ protected:
         case 1:
         {
             const wxWeakRef<QuorvelFrame> frame(m_frame);
-            wxTEST_DIALOG(Command(wxID_EXIT), ExpectDialog<UnsavedNoteDialog>([this](UnsavedNoteDialog* dialog) {
+            wxTEST_DIALOG(Command(wxID_EXIT),
+                          ExpectDialog<UnsavedNoteDialog>([this](UnsavedNoteDialog* dialog) {
                               EXPECT_NE(dialog->GetMessage().Find("database or disk is full"), wxNOT_FOUND);
                               m_disk->Free();
                               return int(UnsavedNoteDialog::kTryAgain);
@@ -578,7 +579,8 @@ protected:
         const std::string copy =
             m_random() % 2 ? m_path : m_dir.File("saved-" + std::to_string(m_moves) + ".dry");
         const unsigned how = m_random() % 3;
-        const std::string name[] = {"saved from the failure box", "saved from the menu", "saved when closing"};
+        const std::string name[] = {"saved from the failure box", "saved from the menu",
+                                    "saved when closing"};
         m_detail = name[how] + std::string(copy == m_path ? " where it was" : " under a new name");
         bool boxShown = false;
         const wxString moved = wxString::FromUTF8(m_path);

@@ -166,7 +166,8 @@ TEST_F(RecoveryTest, TypedTextIsInARecoveryFileSoonAfterTypingStopsAndGoesOnceTh
 TEST_F(RecoveryTest, TheNextStartPutsTheTextBackIntoItsUnchangedNote)
 {
     const std::string path = NotepadWithRecoveredText("notes.dry");
-    wxTEST_DIALOG(StartWith(path, "id-b"), ExpectDialog<RecoveredTextDialog>([&](RecoveredTextDialog* dialog) {
+    wxTEST_DIALOG(StartWith(path, "id-b"),
+                  ExpectDialog<RecoveredTextDialog>([&](RecoveredTextDialog* dialog) {
                       EXPECT_NE(dialog->GetMessage().Find("\"Alpha\""), wxNOT_FOUND) << dialog->GetMessage();
                       EXPECT_NE(dialog->GetMessage().Find(wxString::FromUTF8(path)), wxNOT_FOUND);
                       EXPECT_NE(dialog->GetMessage().Find("has not changed"), wxNOT_FOUND);
@@ -187,7 +188,8 @@ TEST_F(RecoveryTest, TheNextStartPutsTheTextBackIntoItsUnchangedNote)
 TEST_F(RecoveryTest, TextOfANoteChangedOrDeletedSinceComesBackAsANewNoteBesideIt)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"changed", "UPDATE entries SET text = 'alpha theirs', updated = '2030-01-01 00:00:00' WHERE id = 'id-a';"},
+        {"changed",
+         "UPDATE entries SET text = 'alpha theirs', updated = '2030-01-01 00:00:00' WHERE id = 'id-a';"},
         {"deleted", "UPDATE entries SET text = '', deleted = '1' WHERE id = 'id-a';"},
     };
     for (const auto& [name, sql] : cases)
@@ -198,8 +200,9 @@ TEST_F(RecoveryTest, TextOfANoteChangedOrDeletedSinceComesBackAsANewNoteBesideIt
         RawExec(path, sql);
         const bool deleted = std::string(name) == "deleted";
         wxTEST_DIALOG(StartWith(path, "id-b"), ExpectDialog<RecoveredTextDialog>([&](RecoveredTextDialog* d) {
-                          EXPECT_NE(d->GetMessage().Find(deleted ? "no longer in the notepad" : "has changed"),
-                                    wxNOT_FOUND)
+                          EXPECT_NE(
+                              d->GetMessage().Find(deleted ? "no longer in the notepad" : "has changed"),
+                              wxNOT_FOUND)
                               << d->GetMessage();
                           EXPECT_EQ(d->GetRestoreButton()->GetLabelText(), "Add it as a new note");
                           return int(RecoveredTextDialog::kRestore);
@@ -228,14 +231,12 @@ TEST_F(RecoveryTest, LaterKeepsTheFileForTheNextOpeningAndDiscardDeletesIt)
 
     // Opening the notepad again asks again.
     wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)),
-                  ExpectDialog<RecoveredTextDialog>([](RecoveredTextDialog*) {
-                      return int(RecoveredTextDialog::kLater);
-                  }));
+                  ExpectDialog<RecoveredTextDialog>(
+                      [](RecoveredTextDialog*) { return int(RecoveredTextDialog::kLater); }));
     EXPECT_EQ(RecoveryFiles(path).size(), 1u);
     wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)),
-                  ExpectDialog<RecoveredTextDialog>([](RecoveredTextDialog*) {
-                      return int(RecoveredTextDialog::kDiscard);
-                  }));
+                  ExpectDialog<RecoveredTextDialog>(
+                      [](RecoveredTextDialog*) { return int(RecoveredTextDialog::kDiscard); }));
     EXPECT_TRUE(RecoveryFiles(path).empty());
     EXPECT_EQ(ReadNote(path, "id-a").text, "alpha");
     wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)));
@@ -256,7 +257,8 @@ TEST_F(RecoveryTest, ASignalWhileTheDiskIsFullEndsTheProgramAndTheNextStartOffer
     EXPECT_EQ(ReadNote(m_path, "id-a").text, "alpha");
     disk.Free();
 
-    wxTEST_DIALOG(StartWith(m_path, "id-a"), ExpectDialog<RecoveredTextDialog>([](RecoveredTextDialog* dialog) {
+    wxTEST_DIALOG(StartWith(m_path, "id-a"),
+                  ExpectDialog<RecoveredTextDialog>([](RecoveredTextDialog* dialog) {
                       EXPECT_EQ(dialog->GetTextView()->GetValue(), "alpha typed before the log-out");
                       return int(RecoveredTextDialog::kRestore);
                   }));

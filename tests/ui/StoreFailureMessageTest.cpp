@@ -357,9 +357,10 @@ const Failure kFailures[] = {
      &StoreFailureBoxes::CreateNotepad},
     {"KeepOriginalBytes", StoreTask::KeepOriginalBytes, "database or disk is full",
      &StoreFailureBoxes::KeepOriginalBytes},
-    {"SaveNoteNotepadGone", StoreTask::SaveNoteNotepadGone, "the file %s was moved, renamed or deleted while it was open",
-     &StoreFailureBoxes::SaveNoteNotepadGone},
-    {"SaveNotepadCopy", StoreTask::SaveNotepadCopy, "database or disk is full", &StoreFailureBoxes::SaveNotepadCopy},
+    {"SaveNoteNotepadGone", StoreTask::SaveNoteNotepadGone,
+     "the file %s was moved, renamed or deleted while it was open", &StoreFailureBoxes::SaveNoteNotepadGone},
+    {"SaveNotepadCopy", StoreTask::SaveNotepadCopy, "database or disk is full",
+     &StoreFailureBoxes::SaveNotepadCopy},
     {"SynchronizeNotes", StoreTask::SynchronizeNotes, "no such table: entries",
      &StoreFailureBoxes::SynchronizeNotes},
 };
