@@ -1,6 +1,7 @@
 // Notepad store speed: each store operation next to the same query run through
 // the raw sqlite3 C API on the same file, so the wrapper's cost is visible.
 #include "store/NoteList.h"
+#include "store/NotepadCopy.h"
 #include "store/NotepadDb.h"
 #include "store/RecoveryJournal.h"
 #include "tests/support/NotepadBuilder.h"
@@ -393,6 +394,22 @@ void BM_RecoveryFile(benchmark::State& state)
     journal.Remove(record.notepad, record.noteId);
 }
 
+// Save Notepad As: the whole notepad copied from the open connection.
+void BM_CopyNotepad(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    NotepadDb db;
+    db.Open(Data().Path(n));
+    const std::string copy = Data().Folder() + "/copy.dry";
+    std::string error;
+    for (auto _ : state)
+    {
+        if (!CopyNotepad(db.Connection(), copy, error))
+            state.SkipWithError(error.c_str());
+    }
+    std::filesystem::remove(copy);
+}
+
 BENCHMARK(BM_List_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_StorePolish)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListNotes_English)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -406,6 +423,7 @@ BENCHMARK(BM_Save_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_Save_Raw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Search_Store)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecoveryFile)->Arg(2048)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyNotepad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_Raw)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
