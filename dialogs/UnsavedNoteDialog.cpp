@@ -23,13 +23,15 @@ UnsavedNoteDialog::UnsavedNoteDialog(wxWindow* parent, const wxString& notepad, 
 
     auto* tryAgain = new wxButton(this, kTryAgain, _("&Try again"));
     auto* saveAsFile = new wxButton(this, kSaveAsFile, _("&Save the text as a file..."));
+    auto* saveNotepadAs = new wxButton(this, kSaveNotepadAs, _("Save the &notepad as..."));
     auto* discard = new wxButton(this, kCloseWithoutSaving, _("&Close without saving"));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(discard, 0, wxRIGHT, 20);
     buttons->AddStretchSpacer();
+    buttons->Add(saveNotepadAs, 0, wxRIGHT, 5);
     buttons->Add(saveAsFile, 0, wxRIGHT, 5);
     buttons->Add(tryAgain, 0);
-    for (wxButton* button : {tryAgain, saveAsFile, discard})
+    for (wxButton* button : {tryAgain, saveAsFile, saveNotepadAs, discard})
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { EndModal(event.GetId()); });
     // Enter tries again; losing the text always takes a deliberate choice.
     tryAgain->SetDefault();

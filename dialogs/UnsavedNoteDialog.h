@@ -3,8 +3,9 @@
 #include <wx/dialog.h>
 
 /// Asked when the window is closing and the note being edited cannot be
-/// stored: try again, keep the text in a file, or close and lose it. Escape
-/// (or closing this dialog) keeps the window open.
+/// stored: try again, save the whole notepad in another file, keep the text
+/// in a file, or close and lose it. Escape (or closing this dialog) keeps
+/// the window open.
 class UnsavedNoteDialog : public wxDialog
 {
 public:
@@ -13,7 +14,8 @@ public:
     {
         kTryAgain = wxID_HIGHEST + 1,
         kSaveAsFile,
-        kCloseWithoutSaving
+        kCloseWithoutSaving,
+        kSaveNotepadAs
     };
 
     /// notepad: the file the note belongs to; reason: why it could not be stored.

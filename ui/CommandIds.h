@@ -36,6 +36,7 @@ enum CommandId
     ID_SPELL_CHECK = 6102,
     /// The button above a note shown read-only for its foreign bytes.
     ID_EDIT_AS_TEXT = 6103,
+    ID_SAVE_NOTEPAD_AS = 6104,
     /// The recent notepads' menu items, newest first.
     ID_RECENT_NOTEPAD_FIRST = 6110,
     ID_RECENT_NOTEPAD_LAST = 6114

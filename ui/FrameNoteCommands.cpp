@@ -10,6 +10,7 @@
 #include "store/StorageDate.h"
 #include "ui/CommandIds.h"
 #include "ui/ForeignBytesNotice.h"
+#include "ui/FrameJournal.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/NoteTextFile.h"
 #include "ui/QuorvelPanel.h"
@@ -119,6 +120,9 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
         ShowDbError(StoreTask::DeleteNote);
         return;
     }
+    // What was typed into it goes with it, by the user's choice.
+    if (m_journal)
+        m_journal->Forget();
     const std::string deleted = m_entry.id;
     m_entry.id.clear();
     ListEntry(wxString::FromUTF8(deleted));

@@ -12,6 +12,7 @@
 #include "ui/CommandIds.h"
 #include "ui/FindDialogLayout.h"
 #include "ui/ForeignBytesNotice.h"
+#include "ui/FrameJournal.h"
 #include "ui/NoteTextCodec.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -34,6 +35,7 @@ void QuorvelFrame::BindNotepadCommands()
 {
     Bind(wxEVT_MENU, &QuorvelFrame::OnOpenNotepad, this, wxID_OPEN);
     Bind(wxEVT_MENU, &QuorvelFrame::OnCloseNotepad, this, wxID_CLOSE);
+    Bind(wxEVT_MENU, &QuorvelFrame::OnSaveNotepadAs, this, ID_SAVE_NOTEPAD_AS);
     Bind(wxEVT_TREE_SEL_CHANGED, &QuorvelFrame::OnTreeSelChanged, this, ID_TREE);
     for (int id : {int(wxID_UNDO), int(wxID_REDO), int(wxID_CUT), int(wxID_COPY), int(wxID_PASTE),
                    int(ID_SELECT_ALL), int(ID_REPLACE), int(ID_INSERT_DATE), int(ID_INSERT_TIME),
@@ -81,11 +83,16 @@ void QuorvelFrame::ShowDbError(StoreTask task, const wxString& notepad)
     ShowStoreFailure(this, task, notepad.empty() ? m_notepadPath : notepad, StoreFailureReason());
 }
 
+bool QuorvelFrame::NotepadGone() const
+{
+    return !m_notepadPath.empty() && m_db.IsOpen() && !wxFileName::FileExists(m_notepadPath);
+}
+
 wxString QuorvelFrame::StoreFailureReason() const
 {
     // SQLite calls a notepad renamed or deleted under it "readonly": say
     // what happened to the file instead.
-    if (!m_notepadPath.empty() && m_db.IsOpen() && !wxFileName::FileExists(m_notepadPath))
+    if (NotepadGone())
         return wxString::Format(_("the file %s was moved, renamed or deleted while it was open"), m_notepadPath);
     return wxString::FromUTF8(m_db.GetErrorMessage());
 }
@@ -151,17 +158,31 @@ bool QuorvelFrame::StoreConflictCopy(const std::string& text)
     return true;
 }
 
-void QuorvelFrame::ReportStoreFailure()
+bool QuorvelFrame::ReportStoreFailure()
 {
     const wxString reason = StoreFailureReason();
-    if (!m_storeFailing && !m_closing)
-        ShowDbError(StoreTask::SaveNote);
+    const bool first = !m_storeFailing;
     m_storeFailing = true;
     SetStatusText(wxString::Format(_("The note is not saved: %s"), reason), 0);
+    // Kept outside the notepad before anything is asked: a log-out or a
+    // kill may come while the box waits.
+    if (m_journal)
+        m_journal->Update();
+    if (!first || m_closing)
+        return false;
+    if (!ShowSaveFailureOfferingCopy(this,
+                                     NotepadGone() ? StoreTask::SaveNoteNotepadGone : StoreTask::SaveNote,
+                                     m_notepadPath, reason))
+        return false;
+    // The copy takes the text once the program works on it.
+    return SaveNotepadAs() && !m_storeFailing;
 }
 
 void QuorvelFrame::ReportStoreSuccess()
 {
+    // The notepad holds the note's text now.
+    if (m_journal)
+        m_journal->Forget();
     if (!m_storeFailing)
         return;
     m_storeFailing = false;
@@ -186,7 +207,12 @@ bool QuorvelFrame::SaveEntry(bool force)
     // rewritten here; "Edit as text" converts them.
     const bool foreign = HoldsForeignBytes(m_entry);
     if (!force && (foreign || text == NoteTextForDisplay(m_entry.text)))
+    {
+        // Typed and taken back: nothing of it is missing from the notepad.
+        if (m_journal && !foreign)
+            m_journal->Forget();
         return true;
+    }
     const std::string bytes = foreign ? m_entry.text : text.utf8_string();
 
     // Another copy of the program on this notepad stored this note since we
@@ -198,8 +224,7 @@ bool QuorvelFrame::SaveEntry(bool force)
             ReportStoreSuccess();
             return true;
         }
-        ReportStoreFailure();
-        return false;
+        return ReportStoreFailure();
     }
 
     Entry toStore = m_entry;
@@ -207,10 +232,7 @@ bool QuorvelFrame::SaveEntry(bool force)
     toStore.updated =
         std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
     if (!m_db.SetEntry(toStore))
-    {
-        ReportStoreFailure();
-        return false;
-    }
+        return ReportStoreFailure();
     m_entry = toStore;
     ReportStoreSuccess();
     return true;
@@ -416,6 +438,7 @@ void QuorvelFrame::OpenNotepad(const wxString& path)
     }
     ListEntries(kFirstNote);
     ShowNotepadMenuBar();
+    OfferRecoveredTexts();
 }
 
 void QuorvelFrame::OnCloseNotepad(wxCommandEvent&)

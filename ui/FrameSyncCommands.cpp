@@ -156,6 +156,8 @@ void QuorvelFrame::OnNewNotepad(wxCommandEvent&)
         m_newAccount = login;
     SynchronizeQuietly();
     ListEntries(wxString());
+    if (existing)
+        OfferRecoveredTexts();
 }
 
 void QuorvelFrame::OnSynchronize(wxCommandEvent&)

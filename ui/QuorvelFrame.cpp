@@ -7,6 +7,7 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
+#include "ui/FrameJournal.h"
 #include "ui/FrameSyncUserInterface.h"
 #include "ui/OpenDialogsCloser.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -69,6 +70,8 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     CreatePane();
     ApplyEditorSettings();
     m_autosave = std::make_unique<FrameAutosave>(*this);
+    m_journal = std::make_unique<FrameJournal>(
+        *this, RecoveryJournal::DefaultFolder(wxString(product::kName).Lower().utf8_string()));
 
     FinishReopening();
     RunFirstStart();
@@ -83,6 +86,7 @@ QuorvelFrame::~QuorvelFrame()
     // A window deleted without a close (the toolkit ending) still leaves its state.
     if (!m_shutdownSaved)
         SaveShutdownState();
+    m_journal.reset();
     m_db.Close();
     delete m_printing;
 }
@@ -137,6 +141,12 @@ void QuorvelFrame::FinishReopening()
         SynchronizeQuietly();
     ShowListing(kFirstNote, count, std::move(notes));
     ShowNotepadMenuBar();
+    // Asked once the window is up, before the start's synchronisation; a
+    // notepad named on the command line meanwhile has asked for its own.
+    CallAfter([this, path] {
+        if (m_notepadPath == path)
+            OfferRecoveredTexts();
+    });
 }
 
 void QuorvelFrame::RunFirstStart()
@@ -191,6 +201,8 @@ void QuorvelFrame::BuildMenus()
     m_notepadMenu->Append(ID_NEW_NOTEPAD, _("New Notepad"), _("New Notepad"));
     m_notepadMenu->Append(wxID_OPEN, _("Open Notepad\tCtrl-O"), _("Open Notepad"));
     m_notepadMenu->Append(wxID_CLOSE, _("Close Notepad"), _("Close Notepad"));
+    m_notepadMenu->Append(ID_SAVE_NOTEPAD_AS, _("Save Notepad As..."),
+                          _("Save the whole notepad in another file and go on working there"));
     AppendRecentNotepads(m_notepadMenu);
     m_notepadMenu->AppendSeparator();
     m_notepadMenu->Append(ID_SETTINGS, _("Settings..."), _("Program settings"));
@@ -298,6 +310,7 @@ void QuorvelFrame::ShowNotepadMenuBar()
     UpdateAccountMenu();
     m_notepadMenu->Enable(wxID_SAVE, true);
     m_notepadMenu->Enable(wxID_CLOSE, true);
+    m_notepadMenu->Enable(ID_SAVE_NOTEPAD_AS, true);
     if (m_toolBar)
         m_toolBar->EnableAllTools(true);
 }
@@ -307,6 +320,7 @@ void QuorvelFrame::ShowEmptyMenuBar()
     InstallMenuBar(BuildMenuBar(false));
     m_notepadMenu->Enable(wxID_SAVE, false);
     m_notepadMenu->Enable(wxID_CLOSE, false);
+    m_notepadMenu->Enable(ID_SAVE_NOTEPAD_AS, false);
     if (m_toolBar)
         m_toolBar->EnableAllTools(false);
 }
@@ -346,18 +360,27 @@ bool QuorvelFrame::KeepTextBeforeClosing(bool canRefuse)
 {
     while (!SaveEntry(false))
     {
-        if (!canRefuse)
+        // Nobody may be there to answer (a log-out, a signal): text that its
+        // recovery file holds is offered back at the next start.
+        if (!canRefuse || (m_closingFromOutside && m_journal && m_journal->HoldsUnsavedText()))
             return true;
         UnsavedNoteDialog dialog(this, m_notepadPath, StoreFailureReason());
         switch (dialog.ShowModal())
         {
         case UnsavedNoteDialog::kTryAgain: continue;
+        case UnsavedNoteDialog::kSaveNotepadAs: SaveNotepadAs(); continue;
         case UnsavedNoteDialog::kSaveAsFile:
             if (!ExportTextToChosenFile())
                 continue;
+            // The notepad still lacks the text: its recovery file stays, and
+            // offers it back to the notepad at the next start.
             m_dropUnsaved = true;
             return true;
-        case UnsavedNoteDialog::kCloseWithoutSaving: m_dropUnsaved = true; return true;
+        case UnsavedNoteDialog::kCloseWithoutSaving:
+            m_dropUnsaved = true;
+            if (m_journal)
+                m_journal->Forget();
+            return true;
         default: return false;
         }
     }
@@ -366,6 +389,7 @@ bool QuorvelFrame::KeepTextBeforeClosing(bool canRefuse)
 
 void QuorvelFrame::CloseFromOutside()
 {
+    m_closingFromOutside = true;
     CancelOpenDialogs();
     if (m_synchronizer && m_synchronizer->IsRunning())
     {

@@ -3,6 +3,7 @@
 #include "store/Entry.h"
 #include "store/NoteList.h"
 #include "store/NotepadDb.h"
+#include "store/RecoveryOffer.h"
 #include "store/ReopenedNotepad.h"
 #include "ui/StoredSyncSettings.h"
 
@@ -14,6 +15,7 @@
 
 enum class StoreTask;
 class FrameAutosave;
+class FrameJournal;
 class FrameSyncUserInterface;
 class QuorvelPanel;
 class QuorvelToolBar;
@@ -85,6 +87,8 @@ public:
     wxString MakePrintHeader() const;
 
     NotepadDb& GetDb() { return m_db; }
+    /// The file of the notepad opened last.
+    const wxString& GetNotepadPath() const { return m_notepadPath; }
     const Entry& GetCurrentEntry() const { return m_entry; }
     QuorvelPanel* GetPanel() const { return m_panel; }
     QuorvelToolBar* GetQuorvelToolBar() const { return m_toolBar; }
@@ -119,6 +123,8 @@ private:
     void FinishConstruction();
     /// "private" or "public", ", created " and the creation time.
     wxString NoteStatusText() const;
+    /// True when the open notepad's file is no longer where it was opened.
+    bool NotepadGone() const;
     /// The notepad's last error during task, in words, in a box over the
     /// frame; notepad names the file (by default the one opened last).
     void ShowDbError(StoreTask task, const wxString& notepad = wxString());
@@ -143,8 +149,10 @@ private:
     /// Stores the typed text as a new note beside one changed elsewhere.
     bool StoreConflictCopy(const std::string& text);
     /// One box for a failing store, then a lasting status line until a
-    /// store succeeds again.
-    void ReportStoreFailure();
+    /// store succeeds again; the text goes to its recovery file meanwhile.
+    /// The box offers to save the notepad elsewhere: true when the text was
+    /// stored there after all.
+    bool ReportStoreFailure();
     void ReportStoreSuccess();
     /// Opens an existing notepad at path in place of the current one; a file
     /// that is missing or not a notepad leaves the current one open.
@@ -156,6 +164,21 @@ private:
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnOpenNotepad(wxCommandEvent& event);
     void OnCloseNotepad(wxCommandEvent& event);
+
+    // Save Notepad As, and text kept in recovery files (FrameRecovery.cpp).
+    void OnSaveNotepadAs(wxCommandEvent& event);
+    /// Asks for a file, copies the whole open notepad there and goes on
+    /// working on the copy, the text on screen then stored into it. True once
+    /// the program works on the copy.
+    bool SaveNotepadAs();
+    /// Whether path names the file the open notepad is in.
+    bool IsOpenNotepadFile(const wxString& path) const;
+    /// Offers back, one by one, the texts that recovery files of earlier runs
+    /// keep for the open notepad.
+    void OfferRecoveredTexts();
+    /// Puts a recovered text into its note or a new note as offered; false
+    /// (the file kept) when it cannot be stored.
+    bool RestoreRecoveredText(const RecoveredText& recovered, RecoveryOffer offer);
 
     // Notes holding bytes that are not text (FrameForeignBytes.cpp).
     void BindForeignBytesCommands();
@@ -241,6 +264,9 @@ private:
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;
+    std::unique_ptr<FrameJournal> m_journal;
+    /// A signal or the session's end closes the window: nobody may answer.
+    bool m_closingFromOutside = false;
     wxLocale* m_locale = nullptr;
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_formatMenu = nullptr;

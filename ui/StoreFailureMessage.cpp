@@ -70,6 +70,19 @@ Words WordsFor(StoreTask task)
               "stays read-only and nothing was changed.\n"
               "Make sure the disk has free space and that the file is not read-only or locked by another "
               "program, then try again.")};
+    case StoreTask::SaveNoteNotepadGone:
+        return {
+            _("Note not saved"),
+            _("Your latest changes to this note could not be saved: the notepad %s was moved, renamed or "
+              "deleted while it was open.\n"
+              "They are still on the screen. Choose Save Notepad As to save the whole notepad with them in "
+              "a file of your choice and go on working there, or keep the note's text with Note > Export "
+              ".txt.")};
+    case StoreTask::SaveNotepadCopy:
+        return {_("Notepad not saved"),
+                _("The notepad could not be saved as %s; the program goes on with the notepad it had open.\n"
+                  "Make sure the folder exists, that you may save files in it and that the disk has free "
+                  "space, then try again, perhaps in another folder or on another disk.")};
     case StoreTask::SynchronizeNotes:
         return {_("Synchronization stopped"),
                 _("The notes in the notepad %s could not be read, so nothing was synchronized and nothing "
@@ -94,4 +107,14 @@ void ShowStoreFailure(wxWindow* parent, StoreTask task, const wxString& notepad,
 {
     const StoreFailureMessage message = DescribeStoreFailure(task, notepad, detail);
     wxMessageBox(message.text, message.caption, wxOK | wxICON_ERROR, parent);
+}
+
+bool ShowSaveFailureOfferingCopy(wxWindow* parent, StoreTask task, const wxString& notepad,
+                                 const wxString& detail)
+{
+    const StoreFailureMessage message = DescribeStoreFailure(task, notepad, detail);
+    // OK stays the default answer and what closing the box means.
+    wxMessageDialog box(parent, message.text, message.caption, wxOK | wxHELP | wxICON_ERROR);
+    box.SetHelpLabel(_("Save Notepad As..."));
+    return box.ShowModal() == wxID_HELP;
 }

@@ -20,6 +20,10 @@ enum class StoreTask
     CloseNotepad,
     /// Keeping a note's original bytes in a copy before it becomes editable.
     KeepOriginalBytes,
+    /// Saving a note into a notepad whose file was moved or deleted while open.
+    SaveNoteNotepadGone,
+    /// Saving the whole notepad in another file (the file named is that one).
+    SaveNotepadCopy,
     /// Last, so that checks can go through every task up to it.
     SynchronizeNotes,
 };
@@ -41,3 +45,8 @@ StoreFailureMessage DescribeStoreFailure(StoreTask task, const wxString& notepad
 
 /// The same shown in an error box over parent (none: the toolkit's choice).
 void ShowStoreFailure(wxWindow* parent, StoreTask task, const wxString& notepad, const wxString& detail);
+
+/// The box of a note that could not be saved, with a second button that
+/// saves the whole notepad in another file: true when that was chosen.
+bool ShowSaveFailureOfferingCopy(wxWindow* parent, StoreTask task, const wxString& notepad,
+                                 const wxString& detail);

@@ -1,7 +1,9 @@
 // Notepad store speed: each store operation next to the same query run through
 // the raw sqlite3 C API on the same file, so the wrapper's cost is visible.
 #include "store/NoteList.h"
+#include "store/NotepadCopy.h"
 #include "store/NotepadDb.h"
+#include "store/RecoveryJournal.h"
 #include "tests/support/NotepadBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +64,7 @@ public:
         m_folder = pattern;
     }
     ~Datasets() { std::filesystem::remove_all(m_folder); }
+    const std::string& Folder() const { return m_folder; }
 
     /// A notepad with n notes of about 2 KB, made once.
     const std::string& Path(int n)
@@ -366,6 +369,47 @@ void BM_Search_Raw(benchmark::State& state)
 
 } // namespace
 
+// The recovery file written once per pause in typing: a note of that many
+// bytes, on the GUI thread, beside the store of a 2 KB note above.
+void BM_RecoveryFile(benchmark::State& state)
+{
+    const RecoveryJournal journal(Data().Folder() + "/state");
+    std::mt19937 rng(11);
+    RecoveredText record;
+    record.notepad = Data().Path(1000);
+    record.noteId = Id(1);
+    record.title = Title(rng);
+    record.category = "0";
+    record.text = Words(rng, static_cast<size_t>(state.range(0)));
+    record.baseUpdated = "2026-06-01 12:00:00";
+    record.saved = "2026-06-01 12:00:07";
+    for (auto _ : state)
+    {
+        record.text.back() = static_cast<char>('a' + rng() % 26);
+        // Each write records the stored text's hash as well.
+        record.baseHash = RecoveryJournal::TextHash(record.text);
+        if (!journal.Write(record))
+            state.SkipWithError("Write failed");
+    }
+    journal.Remove(record.notepad, record.noteId);
+}
+
+// Save Notepad As: the whole notepad copied from the open connection.
+void BM_CopyNotepad(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    NotepadDb db;
+    db.Open(Data().Path(n));
+    const std::string copy = Data().Folder() + "/copy.dry";
+    std::string error;
+    for (auto _ : state)
+    {
+        if (!CopyNotepad(db.Connection(), copy, error))
+            state.SkipWithError(error.c_str());
+    }
+    std::filesystem::remove(copy);
+}
+
 BENCHMARK(BM_List_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_StorePolish)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListNotes_English)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -378,6 +422,8 @@ BENCHMARK(BM_Load_Raw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMic
 BENCHMARK(BM_Save_Store)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save_Raw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Search_Store)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryFile)->Arg(2048)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyNotepad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_Raw)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -12,7 +12,12 @@
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelPreferencesDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
+#include "dialogs/RecoveredTextDialog.h"
+#include "dialogs/UnsavedNoteDialog.h"
+#include "store/RecoveryJournal.h"
+#include "store/RecoveryOffer.h"
 #include "store/StorageDate.h"
+#include "tests/support/IsolatedEnvironment.h"
 #include "tests/support/StoreTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -23,6 +28,7 @@
 #include <wx/checkbox.h>
 #include <wx/choicdlg.h>
 #include <wx/fdrepdlg.h>
+#include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -238,6 +244,57 @@ TEST_P(DialogFitTest, EveryDialogShowsItsTextsWhole)
     ASSERT_NE(find, nullptr);
     ExpectNothingCut(find, "replace");
     Command(ID_REPLACE);
+}
+
+TEST_P(DialogFitTest, TheDialogsThatKeepUnsavedTextShowTheirTextsWhole)
+{
+    // A notepad deep in folders of long names, as the dialogs name it.
+    const std::string folder = m_dir.File("Dokumenty_zespolu_projektowego/Notatki_z_zebran_i_spotkan_2026");
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const std::string path = WriteNotepad(
+        NotepadBuilder().Notes({{"id-a", "Zakupy na sobotę", "0", "Zażółć gęślą jaźń", StorageNowText()},
+                                {"id-b", "Inna", "0", "inna", StorageNowText()}}),
+        folder + "/notatki_domowe.dry");
+    const int language = GetParam();
+    Seed([language](QuorvelConfig& config) { config.SetInt(INT_LANGUAGE, language); });
+    ASSERT_NE(StartWith(path, "id-a"), nullptr);
+    WaitUntilSized(m_frame);
+
+    for (const RecoveryOffer offer : {RecoveryOffer::IntoNote, RecoveryOffer::AsNewNoteChanged})
+    {
+        // What an earlier run left: text over the note as stored, or over an older one.
+        RecoveredText kept;
+        kept.notepad = path;
+        kept.noteId = "id-a";
+        kept.title = "Zakupy na sobotę";
+        kept.category = "0";
+        kept.text = "Zażółć gęślą jaźń\nmleko, miód, chleb żytni\n";
+        kept.saved = "2026-06-01 12:00:07";
+        Entry stored = m_frame->GetCurrentEntry();
+        if (offer != RecoveryOffer::IntoNote)
+            stored.text = "older";
+        SetRecoveryBase(kept, stored);
+        RecoveryJournal files(IsolatedEnvironment::Home() + "/.local/state/brindlet");
+        ASSERT_TRUE(files.Write(kept));
+        const std::string name =
+            offer == RecoveryOffer::IntoNote ? "recovered-into-note" : "recovered-as-new";
+        wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileDialog(wxString::FromUTF8(path)),
+                      ExpectDialog<RecoveredTextDialog>([&name](RecoveredTextDialog* dialog) {
+                          ExpectNothingCut(dialog, name);
+                          return static_cast<int>(RecoveredTextDialog::kDiscard);
+                      }));
+    }
+
+    // A close that cannot store the typed text.
+    RawExec(path,
+            "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN "
+            "SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    Editor()->AppendText(" x");
+    wxTEST_DIALOG(Command(wxID_EXIT), ExpectDialog<UnsavedNoteDialog>([](UnsavedNoteDialog* dialog) {
+                      ExpectNothingCut(dialog, "unsaved-note");
+                      return static_cast<int>(wxID_CANCEL);
+                  }));
+    RawExec(path, "DROP TRIGGER refuse;");
 }
 
 TEST_P(DialogFitTest, StatusFieldsShowTheirTextsWholeAtTheDefaultSize)

@@ -14,10 +14,13 @@ void PointEnvironmentAt(const std::string& home)
     const fs::path h(home);
     fs::create_directories(h / ".config");
     fs::create_directories(h / ".local/share");
+    fs::create_directories(h / ".local/state");
     fs::create_directories(h / "Documents");
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (h / ".config").c_str(), 1);
     setenv("XDG_DATA_HOME", (h / ".local/share").c_str(), 1);
+    // Recovery files of typed text.
+    setenv("XDG_STATE_HOME", (h / ".local/state").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (h / "Documents").c_str(), 1);
     g_home = home;
 }

@@ -6,7 +6,7 @@
 
 class TempDir;
 
-/// Gives every test its own HOME, XDG config and data folders and TMPDIR-like
+/// Gives every test its own HOME, XDG config, data and state folders and TMPDIR-like
 /// scratch folder, so no test reads or writes the real user's settings, keys
 /// or documents.
 class IsolatedEnvironment : public testing::EmptyTestEventListener

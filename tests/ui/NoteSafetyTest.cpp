@@ -2,11 +2,13 @@
 // note text: each is walked as a person would and the notepad read back.
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
+#include "dialogs/RecoveredTextDialog.h"
 #include "dialogs/UnsavedNoteDialog.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/IsolatedEnvironment.h"
 #include "tests/support/SyncProcSupport.h"
 #include "tests/support/TreeDriver.h"
 #include "tests/support/UiTestSupport.h"
@@ -18,9 +20,11 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/choicdlg.h>
+#include <wx/dir.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -67,6 +71,14 @@ std::map<std::string, std::string> LiveNotes(const std::string& path)
         notes[entry.subject] = entry.text;
     }
     return notes;
+}
+
+/// The recovery files in the program's state folder.
+int RecoveryFileCount()
+{
+    const wxString folder = wxString::FromUTF8(IsolatedEnvironment::Home()) + "/.local/state/brindlet";
+    wxArrayString files;
+    return wxDirExists(folder) ? static_cast<int>(wxDir::GetAllFiles(folder, &files)) : 0;
 }
 
 class NoteSafetyTest : public AppTest
@@ -204,6 +216,14 @@ TEST_F(NoteSafetyTest, AClosingThatCannotStoreTheTextAsksAndOnlyTheUserDropsIt)
     EXPECT_EQ(ReadNote(path, "id-a").text, "alpha");
     AllowNoteWrites(path);
 
+    // The notepad still lacks it: the next start offers it back.
+    wxTEST_DIALOG(StartWith(path, "id-a"), ExpectDialog<RecoveredTextDialog>([](RecoveredTextDialog* dialog) {
+                      EXPECT_EQ(dialog->GetTextView()->GetValue(), "alpha typed");
+                      return int(RecoveredTextDialog::kRestore);
+                  }));
+    EXPECT_EQ(ReadNote(path, "id-a").text, "alpha typed");
+    Stop();
+
     // Trying again once the disk has room stores it; dropping it is a choice.
     for (const bool dropIt : {false, true})
     {
@@ -221,9 +241,10 @@ TEST_F(NoteSafetyTest, AClosingThatCannotStoreTheTextAsksAndOnlyTheUserDropsIt)
         EXPECT_TRUE(!next || next->IsBeingDeleted());
         m_frame = nullptr;
         Stop();
-        EXPECT_EQ(ReadNote(path, "id-a").text, "alpha stored") << dropIt;
+        EXPECT_EQ(ReadNote(path, "id-a").text, "alpha typed stored") << dropIt;
         if (dropIt)
             AllowNoteWrites(path);
+        EXPECT_EQ(RecoveryFileCount(), 0) << "stored, or dropped by the user's choice";
     }
 }
 

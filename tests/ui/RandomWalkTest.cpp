@@ -3,16 +3,21 @@
 // no note's title or text may be lost, emptied or found under another id.
 // A second notepad on the same account edits and deletes notes through the
 // local sync server, and what it does reaches this one by the deletion rule
-// and the later-edit rule. BRINDLET_WALK_SEED and BRINDLET_WALK_STEPS choose
-// other walks.
+// and the later-edit rule. The disk fills under the notepad, and the notepad
+// is moved away while open: what was typed meanwhile must still reach it (or
+// the copy saved in its place). BRINDLET_WALK_SEED and BRINDLET_WALK_STEPS
+// choose other walks.
 #include "app/QuorvelConfig.h"
 #include "dialogs/QuorvelAuthWizard.h"
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
+#include "dialogs/RecoveredTextDialog.h"
+#include "dialogs/UnsavedNoteDialog.h"
 #include "store/Account.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/SyncProcSupport.h"
 #include "tests/support/TreeDriver.h"
@@ -20,12 +25,14 @@
 #include "tests/support/WizardDriver.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameAutosave.h"
+#include "ui/FrameJournal.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/choicdlg.h>
+#include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/strconv.h>
@@ -33,6 +40,7 @@
 #include <wx/treebase.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <sqlite3.h>
 
@@ -40,6 +48,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -90,6 +99,9 @@ protected:
     {
         AppTest::SetUp();
         FrameAutosave::SetDelays(150ms, 400ms);
+        FrameJournal::SetDelays(100ms, 300ms);
+        // Under every connection the program opens from now on.
+        m_disk = std::make_unique<FullDisk>();
         // Every step has a second of its own, so which side changed a note
         // later never hangs on two changes in one second.
         ParseStorageDate("2026-06-01 12:00:00", m_now);
@@ -100,8 +112,10 @@ protected:
     {
         AppTest::TearDown();
         m_remote.reset();
+        m_disk.reset();
         SetStorageClock({});
         FrameAutosave::SetDelays(FrameAutosave::kQuietDelay, FrameAutosave::kLongestDelay);
+        FrameJournal::SetDelays(FrameJournal::kQuietDelay, FrameJournal::kLongestDelay);
     }
 
     void Tick() { *m_now += std::chrono::seconds(1); }
@@ -500,6 +514,120 @@ protected:
         RawExec(m_path, "DROP TRIGGER refuse;");
     }
 
+    /// A note typed while the disk under the notepad is full: the store fails
+    /// (one box), and the text reaches the notepad by one way or another.
+    void FullDiskStep()
+    {
+        const std::string id = CurrentId();
+        const std::string word = RandomWord();
+        m_disk->Fill(m_path);
+        auto box = ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_OK); }).Optional();
+        // Long enough for the autosave to meet the full disk.
+        wxTEST_DIALOG((Type(word), SpinFor(600ms)), box);
+        SetModel(id, m_model[id].subject, Shown(id) + word);
+        m_dirty.insert(id);
+        const unsigned how = m_random() % 3;
+        const std::string name[] = {"room again, then synchronize", "close, room, try again",
+                                    "ended while full, offered at the next start"};
+        m_detail = name[how];
+        switch (how)
+        {
+        case 0:
+            m_disk->Free();
+            Command(wxID_SAVE);
+            break;
+        case 1:
+        {
+            const wxWeakRef<QuorvelFrame> frame(m_frame);
+            wxTEST_DIALOG(Command(wxID_EXIT),
+                          ExpectDialog<UnsavedNoteDialog>([this](UnsavedNoteDialog* dialog) {
+                              EXPECT_NE(dialog->GetMessage().Find("database or disk is full"), wxNOT_FOUND);
+                              m_disk->Free();
+                              return int(UnsavedNoteDialog::kTryAgain);
+                          }));
+            YieldForEvents();
+            ASSERT_TRUE(!frame || frame->IsBeingDeleted()) << "the window stayed open";
+            m_frame = nullptr;
+            Stop();
+            StartWith(m_path, wxString::FromUTF8(id));
+            break;
+        }
+        default:
+            // Nobody answers: the text stays in its recovery file only.
+            wxTEST_DIALOG(Stop(), box, box);
+            m_disk->Free();
+            wxTEST_DIALOG(StartWith(m_path, wxString::FromUTF8(id)),
+                          ExpectDialog<RecoveredTextDialog>([this, id](RecoveredTextDialog* dialog) {
+                              EXPECT_EQ(dialog->GetTextView()->GetValue(), Displayed(m_model[id].text));
+                              return int(RecoveredTextDialog::kRestore);
+                          }));
+            break;
+        }
+        m_disk->Free();
+        ASSERT_TRUE(m_frame && m_frame->GetDb().IsOpen());
+    }
+
+    /// The notepad is moved away while open and a note is typed; the user
+    /// saves the whole notepad, where it was or under a new name, from the
+    /// failure box, the menu or the closing dialog, and goes on there.
+    void MovedNotepadStep()
+    {
+        const std::string id = CurrentId();
+        const std::string word = RandomWord();
+        const std::string away = m_dir.File("away-" + std::to_string(++m_moves) + ".dry");
+        ASSERT_EQ(std::rename(m_path.c_str(), away.c_str()), 0);
+        const std::string copy =
+            m_random() % 2 ? m_path : m_dir.File("saved-" + std::to_string(m_moves) + ".dry");
+        const unsigned how = m_random() % 3;
+        const std::string name[] = {"saved from the failure box", "saved from the menu",
+                                    "saved when closing"};
+        m_detail = name[how] + std::string(copy == m_path ? " where it was" : " under a new name");
+        bool boxShown = false;
+        const wxString moved = wxString::FromUTF8(m_path);
+        // One box for a store that fails, unless the last one failed too.
+        auto box = ExpectDialog<wxMessageDialog>([&boxShown, how, moved](wxMessageDialog* dialog) {
+                       boxShown = true;
+                       // Whichever language the walk chose: the file is named.
+                       EXPECT_NE(MessageOf(dialog).Find(moved), wxNOT_FOUND) << MessageOf(dialog);
+                       return int(how == 0 ? wxID_HELP : wxID_OK);
+                   }).Optional();
+        const wxString chosen = wxString::FromUTF8(copy);
+        const wxString failing = wxString::Format(wxGetTranslation("The note is not saved: %s"), "");
+        // Until the autosave has met the moved file.
+        const auto met = [&] { return boxShown || StatusText(0).StartsWith(failing); };
+        wxTEST_DIALOG((Type(word), SpinUntil(met)), box, ExpectFileDialog(chosen).Optional());
+        switch (how)
+        {
+        case 0:
+            if (!boxShown)
+            {
+                m_detail += ", no box: from the menu";
+                wxTEST_DIALOG(Command(ID_SAVE_NOTEPAD_AS), ExpectFileDialog(chosen));
+            }
+            break;
+        case 1: wxTEST_DIALOG(Command(ID_SAVE_NOTEPAD_AS), ExpectFileDialog(chosen)); break;
+        default:
+        {
+            const wxWeakRef<QuorvelFrame> frame(m_frame);
+            wxTEST_DIALOG(Command(wxID_EXIT), ExpectDialog<UnsavedNoteDialog>([](UnsavedNoteDialog*) {
+                              return int(UnsavedNoteDialog::kSaveNotepadAs);
+                          }),
+                          ExpectFileDialog(chosen));
+            YieldForEvents();
+            ASSERT_TRUE(!frame || frame->IsBeingDeleted()) << "the window stayed open";
+            m_frame = nullptr;
+            Stop();
+            StartWith(copy, wxString::FromUTF8(id));
+            break;
+        }
+        }
+        SetModel(id, m_model[id].subject, Shown(id) + word);
+        m_dirty.insert(id);
+        m_path = copy;
+        ASSERT_EQ(m_frame->GetNotepadPath(), chosen);
+        EXPECT_FALSE(StatusText(0).StartsWith(failing)) << StatusText(0);
+    }
+
     /// The second notepad changes or deletes a note this one has sent, and
     /// this one synchronises by one of the commands that do.
     void RemoteChangeReachesUs()
@@ -638,6 +766,22 @@ protected:
     }
 
     void Pause() { SpinFor(std::chrono::milliseconds(100 + m_random() % 500)); }
+
+    /// Lets the window run until the condition holds, for a long while at most.
+    static void SpinUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!condition() && std::chrono::steady_clock::now() < end)
+        {
+            YieldForEvents(1);
+            wxMilliSleep(10);
+        }
+        EXPECT_TRUE(condition()) << "waited 20 s";
+    }
+
+    std::unique_ptr<FullDisk> m_disk;
+    /// How many times the notepad was moved away.
+    int m_moves = 0;
     std::map<std::string, ModelNote> m_model;
     /// Every title and text a note held, for telling a conflict copy.
     std::set<std::string> m_subjects;
@@ -700,7 +844,7 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
         Tick();
         const auto began = std::chrono::steady_clock::now();
         const bool hasNote = !CurrentId().empty();
-        const unsigned choice = m_random() % 100;
+        const unsigned choice = m_random() % 106;
         std::string name;
         if (m_model.empty() || choice < 8)
             name = "add", AddNote();
@@ -738,6 +882,12 @@ TEST_F(RandomWalkTest, NoNoteIsLostOrMixedWhateverTheUserDoes)
             name = "another copy changes a setting", OtherCopyChangesASetting();
         else if (choice < 99)
             name = "shutdown while another copy holds the notepad", ShutdownWhileAnotherCopyHoldsTheNotepad();
+        else if (choice < 100)
+            name = "pause", Pause();
+        else if (choice < 103 && hasNote)
+            name = "full disk", FullDiskStep();
+        else if (hasNote)
+            name = "moved notepad", MovedNotepadStep();
         else
             name = "pause", Pause();
         if (!m_detail.empty())

@@ -8,6 +8,7 @@
 #include "dialogs/QuorvelSearchDialog.h"
 #include "store/NotepadDb.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/StoreTestSupport.h"
@@ -53,6 +54,8 @@ const Kind kKinds[] = {
     {StoreTask::CreateNotepad, "Notepad not created", "Nie utworzono notatnika"},
     {StoreTask::CloseNotepad, "Notepad not closed", "Nie zamknięto notatnika"},
     {StoreTask::KeepOriginalBytes, "Note stays read-only", "Notatka tylko do odczytu"},
+    {StoreTask::SaveNoteNotepadGone, "Note not saved", "Nie zapisano notatki"},
+    {StoreTask::SaveNotepadCopy, "Notepad not saved", "Nie zapisano notatnika"},
     {StoreTask::SynchronizeNotes, "Synchronization stopped", "Synchronizacja przerwana"},
 };
 
@@ -299,6 +302,25 @@ public:
         return m_path;
     }
 
+    std::string SaveNoteNotepadGone(const wxModalExpectation& box)
+    {
+        Editor()->AppendText(" typed");
+        const std::string moved = m_dir.File("moved.dry");
+        EXPECT_EQ(std::rename(m_path.c_str(), moved.c_str()), 0);
+        wxTEST_DIALOG(SelectNode(Tree(), "Beta"), box);
+        EXPECT_EQ(std::rename(moved.c_str(), m_path.c_str()), 0);
+        return m_path;
+    }
+
+    std::string SaveNotepadCopy(const wxModalExpectation& box)
+    {
+        const std::string copy = m_dir.File("copy.dry");
+        m_disk.Fill(copy);
+        wxTEST_DIALOG(Command(ID_SAVE_NOTEPAD_AS), ExpectFileDialog(wxString::FromUTF8(copy)), box);
+        m_disk.Free();
+        return copy;
+    }
+
     std::string SynchronizeNotes(const wxModalExpectation& box)
     {
         LocalSyncServer::Options options;
@@ -316,6 +338,7 @@ public:
     }
 
 private:
+    FullDisk m_disk;
     // The notes' table out of the program's sight, as a damaged file shows it.
     void HideNotes() { RawExec(m_path, "ALTER TABLE entries RENAME TO hidden;"); }
     void ShowNotes() { RawExec(m_path, "ALTER TABLE hidden RENAME TO entries;"); }
@@ -334,6 +357,10 @@ const Failure kFailures[] = {
      &StoreFailureBoxes::CreateNotepad},
     {"KeepOriginalBytes", StoreTask::KeepOriginalBytes, "database or disk is full",
      &StoreFailureBoxes::KeepOriginalBytes},
+    {"SaveNoteNotepadGone", StoreTask::SaveNoteNotepadGone,
+     "the file %s was moved, renamed or deleted while it was open", &StoreFailureBoxes::SaveNoteNotepadGone},
+    {"SaveNotepadCopy", StoreTask::SaveNotepadCopy, "database or disk is full",
+     &StoreFailureBoxes::SaveNotepadCopy},
     {"SynchronizeNotes", StoreTask::SynchronizeNotes, "no such table: entries",
      &StoreFailureBoxes::SynchronizeNotes},
 };
@@ -362,10 +389,14 @@ TEST_P(StoreFailureBoxes, TheBoxNamesTheNotepadInTheUsersWordsAndEndsWithTheDeta
 
     ASSERT_EQ(boxes, 1);
     // Worded by the one place, from what the store said.
-    const StoreFailureMessage expected = DescribeStoreFailure(failure.task, notepad, failure.detail);
+    // A detail of the program's own names the file, in the user's language.
+    const wxString detail = wxString(failure.detail).Contains("%s")
+                                ? wxString::Format(wxGetTranslation(failure.detail), notepad)
+                                : wxString(failure.detail);
+    const StoreFailureMessage expected = DescribeStoreFailure(failure.task, notepad, detail);
     EXPECT_EQ(caption, expected.caption);
     EXPECT_EQ(text, expected.text);
-    ExpectWords(*FindKind(failure.task), Language(), caption, text, notepad, failure.detail);
+    ExpectWords(*FindKind(failure.task), Language(), caption, text, notepad, detail);
     EXPECT_TRUE(style & wxICON_ERROR);
     EXPECT_NE(parent, nullptr) << "the box belongs to the window";
 }
