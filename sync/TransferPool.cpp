@@ -35,7 +35,7 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
     {
         std::size_t index;
         int rc;
-        std::string fault;
+        ServiceFailure failure;
     };
     std::mutex lock;
     std::condition_variable changed;
@@ -60,9 +60,9 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
                 if (index >= calls.size())
                     return;
                 const int rc = calls[index](*service);
-                std::string fault = rc != 0 ? service->GetLastFault() : std::string();
+                ServiceFailure failure = rc != 0 ? service->GetLastFailure() : ServiceFailure();
                 std::lock_guard<std::mutex> hold(lock);
-                finished.push_back({index, rc, std::move(fault)});
+                finished.push_back({index, rc, std::move(failure)});
                 changed.notify_one();
             }
         });
@@ -83,7 +83,7 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
             batch.swap(finished);
         }
         for (const Finished& f : batch)
-            done(f.index, f.rc, f.fault);
+            done(f.index, f.rc, f.failure);
         reported += batch.size();
 
         // The window stays alive while the calls under way finish.
@@ -106,7 +106,7 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
         worker.join();
     // Anything that finished while joining.
     for (const Finished& f : finished)
-        done(f.index, f.rc, f.fault);
+        done(f.index, f.rc, f.failure);
     if (cut)
         for (WebService* service : services)
             service->ClearAbort();
