@@ -80,7 +80,7 @@ ServiceFailureMessage DescribeServiceFailure(const ServiceFailure& failure)
         break;
     case Kind::NoRoute:
         message.what =
-            wxString::Format(_("Cannot reach the server at %s: the network has no way to it."), address);
+            wxString::Format(_("Cannot reach the server at %s: the network cannot get to it."), address);
         message.advice = _("Check that this computer is connected to the network, then try again.");
         break;
     case Kind::ClosedWithoutAnswer:
