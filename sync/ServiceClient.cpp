@@ -213,18 +213,14 @@ ServiceFailure::Kind ConnectFailure(int errmode, int errnum)
         return Kind::NameNotFound;
     switch (errnum)
     {
-    case ECONNREFUSED:
-        return Kind::Refused;
+    case ECONNREFUSED: return Kind::Refused;
     case 0:
-    case ETIMEDOUT:
-        return Kind::TimedOut;
+    case ETIMEDOUT: return Kind::TimedOut;
     case ENETUNREACH:
     case EHOSTUNREACH:
     case ENETDOWN:
-    case EHOSTDOWN:
-        return Kind::NoRoute;
-    default:
-        return Kind::Other;
+    case EHOSTDOWN: return Kind::NoRoute;
+    default: return Kind::Other;
     }
 }
 
@@ -321,8 +317,8 @@ struct ServiceClient::SocketWatch
             if (!self.memory && soap_valid_socket(soap->socket))
             {
                 pollfd waiting{soap->socket, POLLIN, 0};
-                self.timedOut = ::poll(&waiting, 1, 0) == 0
-                                || std::chrono::steady_clock::now() >= self.transferDeadline;
+                self.timedOut =
+                    ::poll(&waiting, 1, 0) == 0 || std::chrono::steady_clock::now() >= self.transferDeadline;
             }
             return 0;
         }
@@ -596,7 +592,8 @@ ServiceFailure ServiceClient::Classify(int rc) const
     }
     else if (httpError)
         failure.kind = Kind::HttpError;
-    else if (seen.lengthRefused || ((rc == SOAP_EOM || rc == SOAP_LENGTH) && seen.received >= m_limits.maxResponseBytes))
+    else if (seen.lengthRefused
+             || ((rc == SOAP_EOM || rc == SOAP_LENGTH) && seen.received >= m_limits.maxResponseBytes))
     {
         failure.kind = Kind::AnswerTooLarge;
         failure.limitBytes = m_limits.maxResponseBytes;

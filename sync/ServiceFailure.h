@@ -63,4 +63,3 @@ struct ServiceFailure
 
     explicit operator bool() const { return kind != Kind::None; }
 };
-

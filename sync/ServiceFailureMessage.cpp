@@ -29,10 +29,12 @@ wxString CheckAddress()
 wxString HttpAdvice(int status)
 {
     if (status >= 500 || status == 408 || status == 429)
-        return _("The trouble is on the server's side. Try again later; if it keeps happening, ask the "
-                 "server's administrator.");
-    return _("The address may not lead to the notes web service. Check the web service address in Notepad > "
-             "Settings; if it is right, ask the server's administrator.");
+        return _(
+            "The trouble is on the server's side. Try again later; if it keeps happening, ask the "
+            "server's administrator.");
+    return _(
+        "The address may not lead to the notes web service. Check the web service address in Notepad > "
+        "Settings; if it is right, ask the server's administrator.");
 }
 
 bool IsWebPage(const std::string& contentType)
@@ -62,21 +64,26 @@ ServiceFailureMessage DescribeServiceFailure(const ServiceFailure& failure)
     switch (failure.kind)
     {
     case Kind::Refused:
-        message.what = wxString::Format(_("Cannot reach the server at %s: the connection was refused."), address);
-        message.advice = _("No synchronization service is running at that address, or the address or its port "
-                           "number is wrong. Check the web service address in Notepad > Settings; if it is "
-                           "right, try again later or ask the server's administrator.");
+        message.what =
+            wxString::Format(_("Cannot reach the server at %s: the connection was refused."), address);
+        message.advice =
+            _("No synchronization service is running at that address, or the address or its port "
+              "number is wrong. Check the web service address in Notepad > Settings; if it is "
+              "right, try again later or ask the server's administrator.");
         break;
     case Kind::NameNotFound:
         message.what = wxString::Format(_("Cannot reach the server at %s: the name \"%s\" was not found."),
                                         address, FromUtf8(failure.host));
-        message.advice = _("Check the web service address in Notepad > Settings for a typing error, and check "
-                           "that this computer is connected to the network.");
+        message.advice =
+            _("Check the web service address in Notepad > Settings for a typing error, and check "
+              "that this computer is connected to the network.");
         break;
     case Kind::TimedOut:
-        message.what = wxString::Format(_("Cannot reach the server at %s: it did not answer in time."), address);
-        message.advice = _("Check that this computer is connected to the network, then try again later. If it "
-                           "keeps happening, ask the server's administrator.");
+        message.what =
+            wxString::Format(_("Cannot reach the server at %s: it did not answer in time."), address);
+        message.advice =
+            _("Check that this computer is connected to the network, then try again later. If it "
+              "keeps happening, ask the server's administrator.");
         break;
     case Kind::NoRoute:
         message.what =
@@ -86,13 +93,16 @@ ServiceFailureMessage DescribeServiceFailure(const ServiceFailure& failure)
     case Kind::ClosedWithoutAnswer:
         message.what =
             wxString::Format(_("The server at %s closed the connection without answering."), address);
-        message.advice = _("Try again later. If it keeps happening, check the web service address in Notepad > "
-                           "Settings or ask the server's administrator.");
+        message.advice =
+            _("Try again later. If it keeps happening, check the web service address in Notepad > "
+              "Settings or ask the server's administrator.");
         break;
     case Kind::SecureConnection:
-        message.what = wxString::Format(_("No secure connection could be made to the server at %s."), address);
-        message.advice = _("Check the web service address in Notepad > Settings and this computer's date and "
-                           "time; if both are right, ask the server's administrator.");
+        message.what =
+            wxString::Format(_("No secure connection could be made to the server at %s."), address);
+        message.advice =
+            _("Check the web service address in Notepad > Settings and this computer's date and "
+              "time; if both are right, ask the server's administrator.");
         message.detail = FromUtf8(failure.detail);
         break;
     case Kind::HttpError:
@@ -108,39 +118,41 @@ ServiceFailureMessage DescribeServiceFailure(const ServiceFailure& failure)
     case Kind::RequestTooLarge:
         message.what =
             failure.limitBytes > 0
-                ? wxString::Format(_("The server at %s refused the request as too large: it accepts at most %s."),
-                                   address, ReadableSize(failure.limitBytes))
+                ? wxString::Format(
+                    _("The server at %s refused the request as too large: it accepts at most %s."), address,
+                    ReadableSize(failure.limitBytes))
                 : wxString::Format(_("The server at %s refused the request as too large."), address);
         message.advice = _("Ask the server's administrator to raise the limit.");
         break;
     case Kind::NotWebService:
         message.what =
             IsWebPage(failure.contentType)
-                ? wxString::Format(_("The server at %s answered with a web page, not as the notes web service "
-                                     "does."),
-                                   address)
+                ? wxString::Format(
+                    _("The server at %s answered with a web page, not as the notes web service "
+                      "does."),
+                    address)
                 : wxString::Format(_("The server at %s answered, but not as the notes web service does."),
                                    address);
-        message.advice = _("The address probably leads to another web site or service.") + " " + CheckAddress();
+        message.advice =
+            _("The address probably leads to another web site or service.") + " " + CheckAddress();
         break;
     case Kind::WrongAnswer:
-        message.what = wxString::Format(_("The server at %s answered with a web-service message that does not "
-                                          "answer this program's request."),
-                                        address);
-        message.advice = _("The address probably leads to another web site or service.") + " " + CheckAddress();
+        message.what =
+            wxString::Format(_("The server at %s answered with a web-service message that does not "
+                               "answer this program's request."),
+                             address);
+        message.advice =
+            _("The address probably leads to another web site or service.") + " " + CheckAddress();
         break;
     case Kind::AnswerTooLarge:
-        message.what = wxString::Format(_("The answer from the server at %s is larger than this program accepts "
-                                          "(%s)."),
-                                        address, ReadableSize(failure.limitBytes));
+        message.what =
+            wxString::Format(_("The answer from the server at %s is larger than this program accepts "
+                               "(%s)."),
+                             address, ReadableSize(failure.limitBytes));
         message.advice = CheckAddress() + " " + _("If it is right, ask the server's administrator.");
         break;
-    case Kind::ServiceFault:
-        message.what = FromUtf8(failure.fault);
-        break;
-    case Kind::Cancelled:
-        message.what = _("The synchronization was cancelled.");
-        break;
+    case Kind::ServiceFault: message.what = FromUtf8(failure.fault); break;
+    case Kind::Cancelled: message.what = _("The synchronization was cancelled."); break;
     case Kind::None:
     case Kind::Other:
         message.what = wxString::Format(_("The web service at %s could not be used."), address);
@@ -180,33 +192,35 @@ wxString DescribeFailedNotes(int failed, const std::vector<FailedNote>& notes)
     {
         const int count = static_cast<int>(tooLarge.size());
         text += "\n\n";
-        text += limit > 0 ? wxString::Format(wxPLURAL("The server refused this note as too large; it accepts at "
-                                                      "most %s:",
-                                                      "The server refused these notes as too large; it accepts "
-                                                      "at most %s:",
-                                                      count),
-                                             ReadableSize(limit))
-                          : wxString(wxPLURAL("The server refused this note as too large:",
-                                              "The server refused these notes as too large:", count));
+        text += limit > 0
+                    ? wxString::Format(wxPLURAL("The server refused this note as too large; it accepts at "
+                                                "most %s:",
+                                                "The server refused these notes as too large; it accepts "
+                                                "at most %s:",
+                                                count),
+                                       ReadableSize(limit))
+                    : wxString(wxPLURAL("The server refused this note as too large:",
+                                        "The server refused these notes as too large:", count));
         for (std::size_t i = 0; i < tooLarge.size() && i < kNamedNotes; ++i)
         {
             const FailedNote& note = *tooLarge[i];
             const wxString title = note.title.empty() ? _("(untitled)") : note.title;
             text += "\n";
-            text += note.failure.requestBytes > 0
-                        ? wxString::Format(_("\"%s\" (%s to send)"), title, ReadableSize(note.failure.requestBytes))
-                        : wxString::Format(_("\"%s\""), title);
+            text += note.failure.requestBytes > 0 ? wxString::Format(_("\"%s\" (%s to send)"), title,
+                                                                     ReadableSize(note.failure.requestBytes))
+                                                  : wxString::Format(_("\"%s\""), title);
         }
         if (tooLarge.size() > kNamedNotes)
         {
             const int more = static_cast<int>(tooLarge.size() - kNamedNotes);
-            text += "\n" + wxString::Format(wxPLURAL("and %s more note", "and %s more notes", more),
-                                            wxNumberFormatter::ToString(static_cast<long>(more)));
+            text += "\n"
+                    + wxString::Format(wxPLURAL("and %s more note", "and %s more notes", more),
+                                       wxNumberFormatter::ToString(static_cast<long>(more)));
         }
         text += "\n";
-        text += wxPLURAL("Split it into smaller notes, or ask the server's administrator to raise the limit.",
-                         "Split them into smaller notes, or ask the server's administrator to raise the limit.",
-                         count);
+        text += wxPLURAL(
+            "Split it into smaller notes, or ask the server's administrator to raise the limit.",
+            "Split them into smaller notes, or ask the server's administrator to raise the limit.", count);
     }
     for (const wxString& reason : reasons)
         text += "\n\n" + reason;
@@ -219,7 +233,8 @@ wxString ReadableSize(std::uint64_t bytes)
     constexpr double kMega = kKilo * 1024.0;
     // One decimal while it tells something, none for large figures.
     auto number = [](double value) {
-        return wxNumberFormatter::ToString(value, value < 100 ? 1 : 0, wxNumberFormatter::Style_NoTrailingZeroes);
+        return wxNumberFormatter::ToString(value, value < 100 ? 1 : 0,
+                                           wxNumberFormatter::Style_NoTrailingZeroes);
     };
     if (bytes >= kMega)
         return wxString::Format(_("%s MB"), number(bytes / kMega));

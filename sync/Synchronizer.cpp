@@ -266,7 +266,8 @@ bool Synchronizer::Run(bool interactive)
         // The service's refusal (a wrong password) keeps its caption; a
         // server gone wrong is told like a failed version check.
         const bool fault = listFailure.kind == ServiceFailure::Kind::ServiceFault;
-        ReportFailure(interactive, FailureText(_("An error occurred during synchronization."), Failed(listFailure)),
+        ReportFailure(interactive,
+                      FailureText(_("An error occurred during synchronization."), Failed(listFailure)),
                       fault ? _("Error") : _("Synchronization"));
         return false;
     }
@@ -368,7 +369,8 @@ bool Synchronizer::CheckVersion(bool interactive)
     {
         m_serverReachable = false;
         m_unreachableSince = std::chrono::steady_clock::now();
-        ReportFailure(interactive, FailureText(_("An error occurred during synchronization."), Failed(failure)),
+        ReportFailure(interactive,
+                      FailureText(_("An error occurred during synchronization."), Failed(failure)),
                       _("Synchronization"));
         return false;
     }

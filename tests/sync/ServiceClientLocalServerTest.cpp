@@ -207,8 +207,8 @@ TEST(ServiceClientLocalServer, TheLargestNoteGoesUpAndDownWhole)
     const std::string text = LargestNoteText();
 
     std::string extra;
-    ASSERT_EQ(client.SetNote({"ala", "makota", "big", "0", "Duża", text, "0", "2009-03-14 17:05:09", ""}, extra),
-              0)
+    ASSERT_EQ(
+        client.SetNote({"ala", "makota", "big", "0", "Duża", text, "0", "2009-03-14 17:05:09", ""}, extra), 0)
         << client.GetLastError();
     NoteAnswer answer;
     ASSERT_EQ(client.GetNote("ala", "makota", "big", "", answer), 0) << client.GetLastError();

@@ -160,8 +160,8 @@ const FailureCase kCases[] = {
      "Check the web service address"},
     {"WebPage",
      [] { return Canned(HttpResponse("200 OK", "<html><body>Welcome</body></html>", "text/html")); },
-     Kind::NotWebService, 200, "OK", "The server at {} answered with a web page, not as the notes web service does.",
-     "another web site"},
+     Kind::NotWebService, 200, "OK",
+     "The server at {} answered with a web page, not as the notes web service does.", "another web site"},
     {"NotHttpAtAll", [] { return Canned("SSH-2.0-OpenSSH_9.2\r\n"); }, Kind::NotWebService, 0, "",
      "The server at {} answered, but not as the notes web service does.", "Notepad > Settings"},
     {"AnotherOperationsAnswer",
@@ -173,11 +173,21 @@ const FailureCase kCases[] = {
      "The server at {} closed the connection without answering.", "Try again later"},
     {"TooLargeWithTheLimit",
      [] {
-         return Canned("HTTP/1.1 413 Content Too Large\r\nMax-Request-Bytes: 8388608\r\nContent-Length: 0\r\n"
-                       "Connection: close\r\n\r\n");
+         return Canned(
+             "HTTP/1.1 413 Content Too Large\r\nMax-Request-Bytes: 8388608\r\nContent-Length: 0\r\n"
+             "Connection: close\r\n\r\n");
      },
      Kind::RequestTooLarge, 413, "Content Too Large",
      "The server at {} refused the request as too large: it accepts at most 8 MB.", "raise the limit"},
+    {"HttpsToAPlainServer",
+     [] {
+         // A plain server answers the first bytes of a secure one as a bad request.
+         Peer peer = Canned(HttpResponse("400 Bad Request", "", "text/plain"), CannedServer::Mode::Greet);
+         peer.address.replace(0, 4, "https");
+         return peer;
+     },
+     Kind::SecureConnection, 0, "", "No secure connection could be made to the server at {}.",
+     "date and time"},
     {"ServiceFault",
      [] {
          return Canned(HttpResponse("500 Internal Server Error",
@@ -229,6 +239,23 @@ TEST_P(ServiceFailureCase, IsToldForWhatItIs)
 INSTANTIATE_TEST_SUITE_P(Peers, ServiceFailureCase, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
+TEST(ServiceFailureCase, AnAnswerOverTheClientsBoundIsToldWithTheBound)
+{
+    CannedServer server(Envelope("<ns1:getVerApiResponse><result>" + std::string(300 * 1024, 'x')
+                                 + "</result></ns1:getVerApiResponse>"));
+    ServiceLimits limits = ShortLimits();
+    limits.maxResponseBytes = 256 * 1024;
+    ServiceClient client(server.BaseUrl(), limits);
+    std::string result;
+    EXPECT_NE(client.GetVerApi("ver@1.1.0.0", result), 0);
+
+    const ServiceFailure failure = client.GetLastFailure();
+    EXPECT_EQ(failure.kind, Kind::AnswerTooLarge) << failure.detail;
+    EXPECT_EQ(failure.limitBytes, 256u * 1024);
+    EXPECT_EQ(DescribeServiceFailure(failure).what, "The answer from the server at " + server.BaseUrl()
+                                                        + " is larger than this program accepts (256 KB).");
+}
+
 TEST(ServiceFailureWords, SizesReadAsPeopleSayThem)
 {
     EXPECT_EQ(ReadableSize(0), "0 bytes");
@@ -257,16 +284,17 @@ TEST(ServiceFailureWords, FailedNotesNameTheTooLargeOnesAndEachOtherReasonOnce)
     notes[4].failure.requestBytes = 3u << 20;
 
     // A server that did not tell its limit; one note failed here, not on the way.
-    EXPECT_EQ(DescribeFailedNotes(11, notes),
-              "11 notes could not be transferred; they will be tried again at the next synchronisation.\n\n"
-              "The server refused these notes as too large:\n"
-              "\"A\"\n\"B\" (3 MB to send)\n\"(untitled)\"\n\"D\"\n\"E\"\n"
-              "and 2 more notes\n"
-              "Split them into smaller notes, or ask the server's administrator to raise the limit.\n\n"
-              "The server at http://notes.example closed the connection without answering.\n"
-              "Try again later. If it keeps happening, check the web service address in Notepad > Settings or "
-              "ask the server's administrator.\n\n"
-              "Invalid note id or date");
+    EXPECT_EQ(
+        DescribeFailedNotes(11, notes),
+        "11 notes could not be transferred; they will be tried again at the next synchronisation.\n\n"
+        "The server refused these notes as too large:\n"
+        "\"A\"\n\"B\" (3 MB to send)\n\"(untitled)\"\n\"D\"\n\"E\"\n"
+        "and 2 more notes\n"
+        "Split them into smaller notes, or ask the server's administrator to raise the limit.\n\n"
+        "The server at http://notes.example closed the connection without answering.\n"
+        "Try again later. If it keeps happening, check the web service address in Notepad > Settings or "
+        "ask the server's administrator.\n\n"
+        "Invalid note id or date");
 }
 
 TEST(ServiceFailureWords, AreTranslatedThroughTheCatalog)

@@ -749,10 +749,7 @@ public:
         return Current().SetNote(n, e);
     }
     std::string GetLastError() const override { return ""; }
-    ServiceFailure GetLastFailure() const override
-    {
-        return (serverDown ? *m_down : *m_up).GetLastFailure();
-    }
+    ServiceFailure GetLastFailure() const override { return (serverDown ? *m_down : *m_up).GetLastFailure(); }
 
 private:
     WebService& Current() { return serverDown ? *m_down : *m_up; }
@@ -772,7 +769,8 @@ TEST_F(SynchronizerTest, AnInteractiveRunReachesTheServerAgainAfterAFailure)
     EXPECT_TRUE(Ui().messages.empty());
     ASSERT_FALSE(Ui().statuses.empty());
     // One line, for the status line.
-    EXPECT_EQ(Ui().statuses.back(), "Cannot reach the server at http://127.0.0.1:1: the connection was refused.");
+    EXPECT_EQ(Ui().statuses.back(),
+              "Cannot reach the server at http://127.0.0.1:1: the connection was refused.");
 
     switchable.serverDown = false;
     switchable.calls = 0;

@@ -2,9 +2,9 @@
 // namespace map.
 #include "tools/syncd/SyncServer.h"
 
+#include "sync/ServiceMessages.h"
 #include "tools/syncd/RequestLog.h"
 #include "tools/syncd/SyncService.h"
-#include "sync/ServiceMessages.h"
 
 #include "soapH.h"
 // The namespace table needs the generated declarations above it.
@@ -87,11 +87,12 @@ void RefuseTooLarge(struct soap* soap)
     connection.refused = true;
     const std::uint64_t limit = soap->recv_maxlength;
     const std::string body = TooLargeText(limit) + "\n";
-    const std::string reply = "HTTP/1.1 413 Content Too Large\r\n"
-                              "Content-Type: text/plain; charset=utf-8\r\n"
-                              "Content-Length: "
-                              + std::to_string(body.size()) + "\r\n" + kMaxRequestHeader + ": "
-                              + std::to_string(limit) + "\r\nConnection: close\r\n\r\n" + body;
+    const std::string reply =
+        "HTTP/1.1 413 Content Too Large\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n"
+        "Content-Length: "
+        + std::to_string(body.size()) + "\r\n" + kMaxRequestHeader + ": " + std::to_string(limit)
+        + "\r\nConnection: close\r\n\r\n" + body;
     soap->fsend(soap, reply.data(), reply.size());
     DrainRequest(soap, connection);
 }

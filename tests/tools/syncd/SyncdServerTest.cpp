@@ -258,10 +258,10 @@ TEST_F(SyncdServerFixture, OversizedRequestIsRefusedWithoutWaitingForIt)
     std::string extra;
     for (std::size_t size : {std::size_t(9000), std::size_t(20000), std::size_t(4) << 20})
     {
-        EXPECT_NE(
-            client.SetNote(
-                {"ala", "kot", "big", "0", "T", std::string(size, 'x'), "0", "2026-12-14 12:00:00", ""}, extra),
-            0);
+        EXPECT_NE(client.SetNote(
+                      {"ala", "kot", "big", "0", "T", std::string(size, 'x'), "0", "2026-12-14 12:00:00", ""},
+                      extra),
+                  0);
         const ServiceFailure failure = client.GetLastFailure();
         EXPECT_EQ(failure.kind, ServiceFailure::Kind::RequestTooLarge) << size << ": " << failure.detail;
         EXPECT_EQ(failure.httpStatus, 413);
