@@ -271,9 +271,16 @@ TEST_F(SyncdServerFixture, OversizedRequestIsRefusedWithoutWaitingForIt)
     EXPECT_EQ(
         client.SetNote({"ala", "kot", "small", "0", "T", "mała", "0", "2026-12-14 12:00:00", ""}, extra), 0)
         << client.GetLastError();
+    // The limit is per request: several near it on one kept connection pass.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(client.SetNote({"ala", "kot", "near", "0", "T", std::string(6000, 'y'), "0",
+                                  "2026-12-14 12:00:0" + std::to_string(i), ""},
+                                 extra),
+                  0)
+            << i << ": " << client.GetLastError();
     ListAnswer list;
     ASSERT_EQ(client.GetList("ala", "kot", "", list), 0);
-    EXPECT_EQ(list.result, "small,2026-12-14 12:00:00,0");
+    EXPECT_EQ(list.result, "near,2026-12-14 12:00:02,0|small,2026-12-14 12:00:00,0");
 }
 
 TEST_F(SyncdServerFixture, KeptAliveConnectionServesSeveralRequests)
