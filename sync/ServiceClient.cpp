@@ -9,12 +9,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
 
+#include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,13 +53,15 @@ int ToTransferSeconds(int ms)
 
 /// The generated receivers accept a response element of any name in any
 /// namespace; this one insists on the operation's own, in "urn:quorvel".
+/// bodyReached tells a message of the wrong operation from no message at all.
 template <class Response>
 int ReceiveResponse(struct soap* soap, const char* tag, Response& out,
-                    Response* (*get)(struct soap*, Response*, const char*, const char*))
+                    Response* (*get)(struct soap*, Response*, const char*, const char*), bool& bodyReached)
 {
     if (soap_begin_recv(soap) || soap_envelope_begin_in(soap) || soap_recv_header(soap)
         || soap_body_begin_in(soap))
         return soap_closesock(soap);
+    bodyReached = true;
     if (soap_recv_fault(soap, 1))
         return soap->error;
     Response* response = get(soap, &out, tag, nullptr);
@@ -148,17 +154,74 @@ int ParseHeaderWithCheckedLength(struct soap* soap, const char* key, const char*
 
 /// A reply part that is not UTF-8 would be stored in the notepad and then
 /// shown empty (and saved back empty): refuse the whole reply instead.
-int CheckUtf8(int rc, std::initializer_list<const std::string*> parts, std::string& lastError)
+bool AllUtf8(std::initializer_list<const std::string*> parts)
 {
-    if (rc != SOAP_OK)
-        return rc;
-    for (const std::string* part : parts)
-        if (!IsUtf8(*part))
-        {
-            lastError = "The reply is not valid UTF-8";
-            return SOAP_UTF_ERROR;
-        }
-    return rc;
+    return std::all_of(parts.begin(), parts.end(), [](const std::string* part) { return IsUtf8(*part); });
+}
+
+/// The host of a base address: "http://[::1]:8080/x" gives "::1".
+std::string HostOf(const std::string& address)
+{
+    std::string::size_type start = address.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    if (start < address.size() && address[start] == '[')
+    {
+        const std::string::size_type end = address.find(']', start);
+        if (end != std::string::npos)
+            return address.substr(start + 1, end - start - 1);
+    }
+    const std::string::size_type end = address.find_first_of(":/?#", start);
+    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+/// "HTTP/1.1 500 Internal Server Error": the status and the reason phrase.
+bool ReadStatusLine(const std::string& line, int& status, std::string& reason)
+{
+    if (!StartsWithNoCase(line, "HTTP/"))
+        return false;
+    const std::string::size_type space = line.find(' ');
+    if (space == std::string::npos)
+        return false;
+    const char* digits = line.c_str() + space + 1;
+    char* end = nullptr;
+    const long code = std::strtol(digits, &end, 10);
+    if (end != digits + 3 || code < 100 || code > 599)
+        return false;
+    status = static_cast<int>(code);
+    reason = end;
+    const std::string::size_type first = reason.find_first_not_of(" \t");
+    reason = first == std::string::npos ? std::string() : reason.substr(first);
+    // Only printable ASCII of it is shown.
+    reason.erase(std::remove_if(reason.begin(), reason.end(), [](char c) { return c < 0x20 || c > 0x7e; }),
+                 reason.end());
+    return true;
+}
+
+/// Types a SOAP 1.1 or 1.2 message comes in; none given counts as one.
+bool IsXmlType(const std::string& type)
+{
+    return type.empty() || StartsWithNoCase(type, "text/xml") || StartsWithNoCase(type, "application/xml")
+           || StartsWithNoCase(type, "application/soap+xml");
+}
+
+ServiceFailure::Kind ConnectFailure(int errmode, int errnum)
+{
+    using Kind = ServiceFailure::Kind;
+    // The runtime marks a failed name look-up with errmode 2, and a connect
+    // time-out with no system error at all.
+    if (errmode == 2)
+        return Kind::NameNotFound;
+    switch (errnum)
+    {
+    case ECONNREFUSED: return Kind::Refused;
+    case 0:
+    case ETIMEDOUT: return Kind::TimedOut;
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case EHOSTDOWN: return Kind::NoRoute;
+    default: return Kind::Other;
+    }
 }
 
 } // namespace
@@ -215,7 +278,86 @@ struct ServiceClient::SocketWatch
     int (*close)(struct soap*, SOAP_SOCKET) = nullptr;
     MemoryTransport* memory = nullptr;
 
+    // What the call in progress has seen, to tell afterwards what went wrong.
+    std::size_t (*recv)(struct soap*, char*, std::size_t) = nullptr;
+    std::uint64_t received = 0;
+    std::string statusLine;
+    bool statusLineDone = false;
+    bool timedOut = false;
+    bool bodyReached = false;
+    bool lengthRefused = false;
+    std::string contentType;
+    std::uint64_t announcedLimit = 0;
+    std::uint64_t requestBytes = 0;
+    std::chrono::steady_clock::time_point transferDeadline;
+
     static SocketWatch& Of(struct soap* soap) { return *static_cast<SocketWatch*>(soap->user); }
+
+    void BeginCall(int transferMs)
+    {
+        received = 0;
+        statusLine.clear();
+        statusLineDone = false;
+        timedOut = false;
+        bodyReached = false;
+        lengthRefused = false;
+        contentType.clear();
+        announcedLimit = 0;
+        requestBytes = 0;
+        transferDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(transferMs);
+    }
+
+    /// The runtime reads nothing (0) on a close, an error and a time-out
+    /// alike: a socket with nothing to read and no close pending was waited
+    /// on in vain.
+    static std::size_t Receive(struct soap* soap, char* buffer, std::size_t size)
+    {
+        SocketWatch& self = Of(soap);
+        const std::size_t n = self.recv(soap, buffer, size);
+        if (n == 0)
+        {
+            if (!self.memory && soap_valid_socket(soap->socket))
+            {
+                pollfd waiting{soap->socket, POLLIN, 0};
+                self.timedOut =
+                    ::poll(&waiting, 1, 0) == 0 || std::chrono::steady_clock::now() >= self.transferDeadline;
+            }
+            return 0;
+        }
+        self.received += n;
+        for (std::size_t i = 0; i < n && !self.statusLineDone; ++i)
+        {
+            if (buffer[i] == '\r' || buffer[i] == '\n' || self.statusLine.size() >= 200)
+                self.statusLineDone = true;
+            else
+                self.statusLine += buffer[i];
+        }
+        return n;
+    }
+
+    static int WriteHeader(struct soap* soap, const char* key, const char* value)
+    {
+        if (key && value && strcasecmp(key, "Content-Length") == 0)
+            Of(soap).requestBytes = std::strtoull(value, nullptr, 10);
+        return WriteHeaderWithoutCompression(soap, key, value);
+    }
+
+    static int ParseHeader(struct soap* soap, const char* key, const char* value)
+    {
+        SocketWatch& self = Of(soap);
+        if (key && value)
+        {
+            if (strcasecmp(key, "Content-Type") == 0)
+                self.contentType.assign(value, std::min<std::size_t>(std::strlen(value), 200));
+            else if (strcasecmp(key, kMaxRequestHeader) == 0
+                     && IsAcceptableLength(value, std::numeric_limits<std::uint64_t>::max() / 10))
+                self.announcedLimit = std::strtoull(value, nullptr, 10);
+        }
+        const int rc = ParseHeaderWithCheckedLength(soap, key, value);
+        if (rc == SOAP_LENGTH)
+            self.lengthRefused = true;
+        return rc;
+    }
 
     static SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int port)
     {
@@ -275,14 +417,16 @@ ServiceClient::ServiceClient(const std::string& baseUrl, const ServiceLimits& li
     soap_set_namespaces(m_soap, namespaces);
     m_soap->socket_flags = MSG_NOSIGNAL;
     g_writeHeader = m_soap->fposthdr;
-    m_soap->fposthdr = WriteHeaderWithoutCompression;
+    m_soap->fposthdr = SocketWatch::WriteHeader;
     g_parseHeader = m_soap->fparsehdr;
-    m_soap->fparsehdr = ParseHeaderWithCheckedLength;
+    m_soap->fparsehdr = SocketWatch::ParseHeader;
     m_soap->user = m_watch.get();
     m_watch->open = m_soap->fopen;
     m_watch->close = m_soap->fclosesocket;
+    m_watch->recv = m_soap->frecv;
     m_soap->fopen = SocketWatch::Open;
     m_soap->fclosesocket = SocketWatch::Close;
+    m_soap->frecv = SocketWatch::Receive;
     if (StartsWithNoCase(m_baseUrl, "https://"))
     {
         static std::once_flag sslInit;
@@ -325,7 +469,7 @@ void ServiceClient::ReadRepliesFromMemory(const std::string& reply)
         m_soap->fopen = MemoryTransport::Open;
         m_soap->fclose = MemoryTransport::Close;
         m_soap->fsend = MemoryTransport::Send;
-        m_soap->frecv = MemoryTransport::Receive;
+        m_watch->recv = MemoryTransport::Receive;
         m_soap->fshutdownsocket = MemoryTransport::Shutdown;
     }
     // Every call reads the reply from its start: no kept connection.
@@ -367,9 +511,15 @@ void ServiceClient::NoteConnectionUse()
 int ServiceClient::Prepare()
 {
     m_lastFault.clear();
+    m_lastFailure = ServiceFailure();
     if (m_setupError)
     {
         m_lastError = m_setupErrorText;
+        m_lastFailure.kind = m_setupError == SOAP_SSL_ERROR ? ServiceFailure::Kind::SecureConnection
+                                                            : ServiceFailure::Kind::Other;
+        m_lastFailure.address = m_baseUrl;
+        m_lastFailure.host = HostOf(m_baseUrl);
+        m_lastFailure.detail = m_lastError;
         return m_setupError;
     }
     m_soap->connect_timeout = ToSoapTimeout(m_limits.connectMs);
@@ -383,6 +533,9 @@ int ServiceClient::Prepare()
         std::lock_guard<std::mutex> hold(m_watch->lock);
         m_watch->opened = false;
     }
+    m_soap->errnum = 0;
+    m_soap->errmode = 0;
+    m_watch->BeginCall(m_limits.transferMs);
     return 0;
 }
 
@@ -403,6 +556,7 @@ int ServiceClient::Finish(int rc)
             if (fault && *fault && IsUtf8(*fault))
                 m_lastFault = *fault;
         }
+        m_lastFailure = Classify(rc);
         // A broken call may leave half a reply on a kept connection.
         if (!m_memory)
             soap_force_closesock(m_soap);
@@ -417,6 +571,87 @@ int ServiceClient::Finish(int rc)
     return rc;
 }
 
+ServiceFailure ServiceClient::Classify(int rc) const
+{
+    using Kind = ServiceFailure::Kind;
+    const SocketWatch& seen = *m_watch;
+    ServiceFailure failure;
+    failure.address = m_baseUrl;
+    failure.host = HostOf(m_baseUrl);
+    failure.detail = m_lastError;
+    failure.requestBytes = seen.requestBytes;
+    failure.contentType = seen.contentType;
+    const bool http = ReadStatusLine(seen.statusLine, failure.httpStatus, failure.httpReason);
+    const bool httpError = http && (failure.httpStatus < 200 || failure.httpStatus > 299);
+    bool aborted = false;
+    {
+        std::lock_guard<std::mutex> hold(m_watch->lock);
+        aborted = m_watch->aborted;
+    }
+
+    if (aborted)
+        failure.kind = Kind::Cancelled;
+    else if (rc == SOAP_SSL_ERROR)
+        failure.kind = Kind::SecureConnection;
+    else if (rc == SOAP_TCP_ERROR && seen.received == 0)
+        failure.kind = ConnectFailure(m_soap->errmode, m_soap->errnum);
+    else if (rc == SOAP_EOF || rc == SOAP_TCP_ERROR)
+    {
+        // Cut short: by a time-out, by the peer, or after bytes that were
+        // no HTTP at all.
+        if (seen.timedOut)
+            failure.kind = Kind::TimedOut;
+        else if (seen.received > 0 && !http)
+            failure.kind = Kind::NotWebService;
+        else
+            failure.kind = m_soap->errnum == ENETUNREACH || m_soap->errnum == EHOSTUNREACH
+                               ? Kind::NoRoute
+                               : Kind::ClosedWithoutAnswer;
+    }
+    else if (rc == SOAP_CLI_FAULT || rc == SOAP_SVR_FAULT || rc == SOAP_FAULT)
+    {
+        failure.kind = Kind::ServiceFault;
+        failure.fault = m_lastFault;
+    }
+    else if (httpError && failure.httpStatus == 413)
+    {
+        failure.kind = Kind::RequestTooLarge;
+        failure.limitBytes = seen.announcedLimit;
+    }
+    else if (httpError)
+        failure.kind = Kind::HttpError;
+    else if (seen.lengthRefused
+             || ((rc == SOAP_EOM || rc == SOAP_LENGTH) && seen.received >= m_limits.maxResponseBytes))
+    {
+        failure.kind = Kind::AnswerTooLarge;
+        failure.limitBytes = m_limits.maxResponseBytes;
+    }
+    // A message whose body holds no answer of this operation: the runtime
+    // calls it a tag mismatch, or falls back on the HTTP status.
+    else if ((rc == SOAP_TAG_MISMATCH || (rc >= 100 && rc < 600)) && seen.bodyReached
+             && IsXmlType(seen.contentType))
+        failure.kind = Kind::WrongAnswer;
+    else if (!http || !IsXmlType(seen.contentType) || soap_xml_error_check(rc) || soap_mime_error_check(rc)
+             || soap_dime_error_check(rc) || rc == SOAP_VERSIONMISMATCH || (rc >= 100 && rc < 600))
+        failure.kind = Kind::NotWebService;
+    else
+        failure.kind = Kind::Other;
+    return failure;
+}
+
+int ServiceClient::CheckReply(int rc, std::initializer_list<const std::string*> parts)
+{
+    if (rc != SOAP_OK || AllUtf8(parts))
+        return rc;
+    m_lastError = "The reply is not valid UTF-8";
+    m_lastFailure = ServiceFailure();
+    m_lastFailure.kind = ServiceFailure::Kind::NotWebService;
+    m_lastFailure.address = m_baseUrl;
+    m_lastFailure.host = HostOf(m_baseUrl);
+    m_lastFailure.detail = m_lastError;
+    return SOAP_UTF_ERROR;
+}
+
 int ServiceClient::GetVerApi(const std::string& version, std::string& result)
 {
     if (const int rc = Prepare())
@@ -425,8 +660,9 @@ int ServiceClient::GetVerApi(const std::string& version, std::string& result)
     ns1__getVerApiResponse response;
     int rc = soap_send_ns1__getVerApi(m_soap, endpoint.c_str(), nullptr, WithoutXmlControlChars(version));
     if (rc == SOAP_OK)
-        rc = ReceiveResponse(m_soap, "ns1:getVerApiResponse", response, soap_get_ns1__getVerApiResponse);
-    rc = CheckUtf8(Finish(rc), {&response.result}, m_lastError);
+        rc = ReceiveResponse(m_soap, "ns1:getVerApiResponse", response, soap_get_ns1__getVerApiResponse,
+                             m_watch->bodyReached);
+    rc = CheckReply(Finish(rc), {&response.result});
     if (rc == SOAP_OK)
         result = response.result;
     return rc;
@@ -442,8 +678,9 @@ int ServiceClient::GetList(const std::string& login, const std::string& password
     int rc = soap_send_ns1__getList(m_soap, endpoint.c_str(), nullptr, WithoutXmlControlChars(login),
                                     WithoutXmlControlChars(password), WithoutXmlControlChars(extra));
     if (rc == SOAP_OK)
-        rc = ReceiveResponse(m_soap, "ns1:getListResponse", response, soap_get_ns1__getListResponse);
-    rc = CheckUtf8(Finish(rc), {&response.result, &response.extra1}, m_lastError);
+        rc = ReceiveResponse(m_soap, "ns1:getListResponse", response, soap_get_ns1__getListResponse,
+                             m_watch->bodyReached);
+    rc = CheckReply(Finish(rc), {&response.result, &response.extra1});
     if (rc == SOAP_OK)
     {
         answer.result = response.result;
@@ -463,10 +700,10 @@ int ServiceClient::GetNote(const std::string& login, const std::string& password
                                     WithoutXmlControlChars(password), WithoutXmlControlChars(id),
                                     WithoutXmlControlChars(extra));
     if (rc == SOAP_OK)
-        rc = ReceiveResponse(m_soap, "ns1:getNoteResponse", response, soap_get_ns1__getNoteResponse);
-    rc = CheckUtf8(Finish(rc),
-                   {&response.title, &response.content, &response.cat, &response.date, &response.extra1},
-                   m_lastError);
+        rc = ReceiveResponse(m_soap, "ns1:getNoteResponse", response, soap_get_ns1__getNoteResponse,
+                             m_watch->bodyReached);
+    rc = CheckReply(Finish(rc),
+                    {&response.title, &response.content, &response.cat, &response.date, &response.extra1});
     if (rc == SOAP_OK)
     {
         answer.title = response.title;
@@ -490,8 +727,9 @@ int ServiceClient::SetNote(const NoteUpload& note, std::string& extra)
                                     WithoutXmlControlChars(note.content), WithoutXmlControlChars(note.cat),
                                     WithoutXmlControlChars(note.date), WithoutXmlControlChars(note.extra1));
     if (rc == SOAP_OK)
-        rc = ReceiveResponse(m_soap, "ns1:setNoteResponse", response, soap_get_ns1__setNoteResponse);
-    rc = CheckUtf8(Finish(rc), {&response.extra}, m_lastError);
+        rc = ReceiveResponse(m_soap, "ns1:setNoteResponse", response, soap_get_ns1__setNoteResponse,
+                             m_watch->bodyReached);
+    rc = CheckReply(Finish(rc), {&response.extra});
     if (rc == SOAP_OK)
         extra = response.extra;
     return rc;

@@ -3,6 +3,7 @@
 #include "sync/ServiceLimits.h"
 #include "sync/WebService.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@ public:
     int SetNote(const NoteUpload& note, std::string& extra) override;
     std::string GetLastError() const override { return m_lastError; }
     std::string GetLastFault() const override { return m_lastFault; }
+    ServiceFailure GetLastFailure() const override { return m_lastFailure; }
     void Abort() override;
     void ClearAbort() override;
     ConnectionUse LastConnection() const override { return m_lastConnection; }
@@ -49,6 +51,10 @@ private:
     int Finish(int rc);
     /// Judges from a successful call whether the server keeps connections.
     void NoteConnectionUse();
+    /// What the runtime's state after a failed call says went wrong.
+    ServiceFailure Classify(int rc) const;
+    /// rc, or SOAP_UTF_ERROR when a part of a good reply is not UTF-8.
+    int CheckReply(int rc, std::initializer_list<const std::string*> parts);
 
     struct MemoryTransport;
     struct SocketWatch;
@@ -61,6 +67,7 @@ private:
     std::string m_setupErrorText;
     std::string m_lastError;
     std::string m_lastFault;
+    ServiceFailure m_lastFailure;
     std::unique_ptr<SocketWatch> m_watch;
     /// A connection kept from an earlier call was open when this call began.
     bool m_hadConnection = false;

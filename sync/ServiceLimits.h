@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/ServiceMessages.h"
+
 #include <cstdint>
 
 /// Bounds on one web-service call, so a broken or hostile server cannot hang
@@ -12,5 +14,6 @@ struct ServiceLimits
     /// Whole send or whole receive of one message, however slowly it drips
     /// (applied in whole seconds, rounded up).
     int transferMs = 20000;
-    std::uint64_t maxResponseBytes = 32u * 1024u * 1024u;
+    /// The largest answer: one that carries any note the server may hold.
+    std::uint64_t maxResponseBytes = kLargestNoteMessage;
 };

@@ -6,6 +6,7 @@
 #include "sync/ListReaders.h"
 #include "sync/NoteSyncState.h"
 #include "sync/NoteVersion.h"
+#include "sync/ServiceFailureMessage.h"
 #include "sync/SyncSettings.h"
 #include "sync/SyncUserInterface.h"
 #include "sync/TransferPool.h"
@@ -44,10 +45,21 @@ wxString Count(int n)
     return wxNumberFormatter::ToString(static_cast<long>(n));
 }
 
-/// The text, then what the server itself said, if anything.
-wxString WithFault(const wxString& text, const std::string& fault)
+/// A failed call in words: the service's own fault after the general
+/// text, anything else as the failure itself tells it.
+wxString FailureText(const wxString& general, const ServiceFailure& failure)
 {
-    return fault.empty() ? text : text + "\n\n" + FromUtf8(fault);
+    if (failure.kind == ServiceFailure::Kind::ServiceFault)
+        return failure.fault.empty() ? general : general + "\n\n" + FromUtf8(failure.fault);
+    return DescribeServiceFailure(failure).Text();
+}
+
+/// A failed call always has a kind, even from a service that cannot tell.
+ServiceFailure Failed(ServiceFailure failure)
+{
+    if (!failure)
+        failure.kind = ServiceFailure::Kind::Other;
+    return failure;
 }
 
 /// A note worth keeping as a copy: an empty one holds nothing to lose.
@@ -247,15 +259,18 @@ bool Synchronizer::Run(bool interactive)
     ListAnswer list;
     const std::string report = ClientReport();
     int listRc = 0;
-    std::string listFault;
+    ServiceFailure listFailure;
     if (!TransferOne([&](WebService& service) { return service.GetList(m_login, m_password, report, list); },
-                     _("Reading the list of notes..."), listRc, listFault))
+                     _("Reading the list of notes..."), listRc, listFailure))
         return false;
     if (listRc != 0)
     {
-        NoteFault(listFault);
-        ReportFailure(interactive, WithFault(_("An error occurred during synchronization."), listFault),
-                      _("Error"));
+        // The service's refusal (a wrong password) keeps its caption; a
+        // server gone wrong is told like a failed version check.
+        const bool fault = listFailure.kind == ServiceFailure::Kind::ServiceFault;
+        ReportFailure(interactive,
+                      FailureText(_("An error occurred during synchronization."), Failed(listFailure)),
+                      fault ? _("Error") : _("Synchronization"));
         return false;
     }
     // Recorded as soon as the list arrived, whatever happens to single notes.
@@ -285,13 +300,8 @@ bool Synchronizer::Run(bool interactive)
     m_report.reachedEnd = true;
     if (m_report.failed > 0)
     {
-        const wxString text = wxString::Format(
-            wxPLURAL(
-                "%s note could not be transferred; it will be tried again at the next synchronisation.",
-                "%s notes could not be transferred; they will be tried again at the next synchronisation.",
-                m_report.failed),
-            Count(m_report.failed));
-        ReportFailure(interactive, WithFault(text, m_report.fault), _("Synchronization"));
+        ReportFailure(interactive, DescribeFailedNotes(m_report.failed, m_report.failedNotes),
+                      _("Synchronization"));
         return false;
     }
     if (m_report.conflicts > 0)
@@ -304,24 +314,24 @@ bool Synchronizer::Run(bool interactive)
 }
 
 bool Synchronizer::TransferOne(const std::function<int(WebService&)>& call, const wxString& what, int& rc,
-                               std::string& fault)
+                               ServiceFailure& failure)
 {
-    return Transfer({call}, what, [&](std::size_t, int result, const std::string& text) {
+    return Transfer({call}, what, [&](std::size_t, int result, const ServiceFailure& why) {
         rc = result;
-        fault = text;
+        failure = why;
     });
 }
 
 bool Synchronizer::Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
-                            const std::function<void(std::size_t, int, const std::string&)>& done)
+                            const std::function<void(std::size_t, int, const ServiceFailure&)>& done)
 {
     int finished = 0;
     const int total = calls.size() > 1 ? static_cast<int>(calls.size()) : 0;
     const bool completed = m_pool->Run(
         calls,
-        [&](std::size_t index, int rc, const std::string& fault) {
+        [&](std::size_t index, int rc, const ServiceFailure& failure) {
             ++finished;
-            done(index, rc, fault);
+            done(index, rc, failure);
         },
         [&] {
             const wxString text = total > 0 ? wxString::Format(what, Count(finished), Count(total)) : what;
@@ -335,10 +345,10 @@ bool Synchronizer::Transfer(const std::vector<std::function<int(WebService&)>>& 
     return completed;
 }
 
-void Synchronizer::NoteFault(const std::string& fault)
+void Synchronizer::NoteFailed(const std::string& title, const ServiceFailure& failure)
 {
-    if (m_report.fault.empty())
-        m_report.fault = fault;
+    ++m_report.failed;
+    m_report.failedNotes.push_back({NoteTextForDisplay(title), Failed(failure)});
 }
 
 void Synchronizer::ReportFailure(bool interactive, const wxString& text, const wxString& caption)
@@ -346,23 +356,24 @@ void Synchronizer::ReportFailure(bool interactive, const wxString& text, const w
     if (interactive)
         m_ui->ShowMessage(text, caption);
     else
-        m_ui->ShowStatus(text);
+        m_ui->ShowStatus(text.BeforeFirst('\n')); // one line fits a status line
 }
 
 bool Synchronizer::CheckVersion(bool interactive)
 {
     std::string answer;
     int rc = 0;
-    std::string fault;
+    ServiceFailure failure;
     if (!TransferOne([&](WebService& service) { return service.GetVerApi(kApiVersion, answer); },
-                     _("Connecting to the server..."), rc, fault))
+                     _("Connecting to the server..."), rc, failure))
         return false;
     if (rc != 0)
     {
         m_serverReachable = false;
         m_unreachableSince = std::chrono::steady_clock::now();
-        NoteFault(fault);
-        ReportFailure(interactive, WithFault(_("Error connecting to server."), fault), _("Synchronization"));
+        ReportFailure(interactive,
+                      FailureText(_("An error occurred during synchronization."), Failed(failure)),
+                      _("Synchronization"));
         return false;
     }
     for (const auto& [key, value] : ReadKeyList(answer))
@@ -536,13 +547,12 @@ bool Synchronizer::Download(Plan& plan, WriteBatch& writes)
         });
     }
     return Transfer(calls, _("Downloading %s of %s notes"),
-                    [&](std::size_t index, int rc, const std::string& fault) {
+                    [&](std::size_t index, int rc, const ServiceFailure& failure) {
                         // A failed call leaves nothing trustworthy to store: the
                         // note is counted and fetched again by a later run.
                         if (rc != 0)
                         {
-                            ++m_report.failed;
-                            NoteFault(fault);
+                            NoteFailed(std::string(), failure);
                             return;
                         }
                         StoreFetched(plan.fetches[index], answers[index], plan, writes);
@@ -691,11 +701,10 @@ bool Synchronizer::Upload(const std::vector<std::string>& ids, const Plan& plan,
     // A failed upload changes nothing here; the note still differs from its
     // last exchange and goes up with a later run.
     return Transfer(calls, _("Uploading %s of %s notes"),
-                    [&](std::size_t index, int rc, const std::string& fault) {
+                    [&](std::size_t index, int rc, const ServiceFailure& failure) {
                         if (rc != 0)
                         {
-                            ++m_report.failed;
-                            NoteFault(fault);
+                            NoteFailed(notes[index].title, failure);
                             return;
                         }
                         ++m_report.uploaded;

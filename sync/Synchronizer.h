@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Entry.h"
+#include "sync/ServiceFailureMessage.h"
 
 #include <wx/string.h>
 
@@ -33,10 +34,11 @@ struct SyncReport
     int deletedHere = 0;
     /// Notes kept as copies because both sides changed them.
     int conflicts = 0;
-    /// Notes whose getNote or setNote failed; tried again by the next run.
+    /// Notes that could not be fetched, stored or sent; tried again by the
+    /// next run.
     int failed = 0;
-    /// The server's first fault text in this run ("" when none).
-    std::string fault;
+    /// The notes of those whose getNote or setNote failed, and why.
+    std::vector<FailedNote> failedNotes;
     /// Ids of the local rows this run wrote (stored, deleted or added).
     std::set<std::string> changedIds;
 };
@@ -115,11 +117,12 @@ private:
     NoteUpload UploadOf(const std::string& id, const Entry& entry) const;
     /// Runs calls off this thread with progress; false when cancelled.
     bool Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
-                  const std::function<void(std::size_t, int, const std::string&)>& done);
-    /// The same for one call, whose result and fault text land in rc and fault.
+                  const std::function<void(std::size_t, int, const ServiceFailure&)>& done);
+    /// The same for one call, whose result and failure land in rc and failure.
     bool TransferOne(const std::function<int(WebService&)>& call, const wxString& what, int& rc,
-                     std::string& fault);
-    void NoteFault(const std::string& fault);
+                     ServiceFailure& failure);
+    /// Counts a note whose call failed, titled as the notes list shows it.
+    void NoteFailed(const std::string& title, const ServiceFailure& failure);
 
     NotepadDb* m_db;
     SyncUserInterface* m_ui;

@@ -49,7 +49,7 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
     {
         std::size_t index;
         int rc;
-        std::string fault;
+        ServiceFailure failure;
     };
     std::mutex lock;
     std::condition_variable changed;
@@ -82,9 +82,9 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
                     ++kept;
                 else if (use == ConnectionUse::Closed)
                     ++closed;
-                std::string fault = rc != 0 ? service->GetLastFault() : std::string();
+                ServiceFailure failure = rc != 0 ? service->GetLastFailure() : ServiceFailure();
                 std::lock_guard<std::mutex> hold(lock);
-                finished.push_back({index, rc, std::move(fault)});
+                finished.push_back({index, rc, std::move(failure)});
                 changed.notify_one();
             }
         });
@@ -105,7 +105,7 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
             batch.swap(finished);
         }
         for (const Finished& f : batch)
-            done(f.index, f.rc, f.fault);
+            done(f.index, f.rc, f.failure);
         reported += batch.size();
 
         // The window stays alive while the calls under way finish.
@@ -128,7 +128,7 @@ bool TransferPool::Run(const std::vector<Call>& calls, const Done& done, const T
         worker.join();
     // Anything that finished while joining.
     for (const Finished& f : finished)
-        done(f.index, f.rc, f.fault);
+        done(f.index, f.rc, f.failure);
     if (cut)
         for (WebService* service : services)
             service->ClearAbort();

@@ -24,8 +24,9 @@ public:
     using Factory = std::function<std::unique_ptr<WebService>()>;
     /// One call; the service is the worker's own.
     using Call = std::function<int(WebService&)>;
-    /// A finished call: its index, result and the server's fault text.
-    using Done = std::function<void(std::size_t index, int rc, const std::string& fault)>;
+    /// A finished call: its index, result and what went wrong (kind None
+    /// when rc is 0).
+    using Done = std::function<void(std::size_t index, int rc, const ServiceFailure& failure)>;
     /// Between finished calls; false asks to stop.
     using Tick = std::function<bool()>;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/ServiceFailure.h"
 #include "sync/ServiceMessages.h"
 
 #include <string>
@@ -32,6 +33,20 @@ public:
     /// The server's own fault text when the last call failed with a SOAP
     /// Fault ("Wrong login or password"); "" otherwise.
     virtual std::string GetLastFault() const { return std::string(); }
+    /// What went wrong in the last failed call (kind None after a success).
+    /// Services that cannot tell more report their fault text, or the error
+    /// text as Other.
+    virtual ServiceFailure GetLastFailure() const
+    {
+        ServiceFailure failure;
+        failure.fault = GetLastFault();
+        failure.detail = GetLastError();
+        if (!failure.fault.empty())
+            failure.kind = ServiceFailure::Kind::ServiceFault;
+        else if (!failure.detail.empty())
+            failure.kind = ServiceFailure::Kind::Other;
+        return failure;
+    }
 
     /// May be called from another thread: makes the call in progress (and
     /// any later one until ClearAbort) fail soon instead of waiting for its

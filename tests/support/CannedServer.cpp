@@ -92,7 +92,7 @@ void CannedServer::Answer(int client, const std::string& reply)
 {
     std::string request;
     char buffer[4096];
-    while (!m_stop && !RequestComplete(request))
+    while (!m_stop && m_mode != Mode::Greet && !RequestComplete(request))
     {
         pollfd readable{client, POLLIN, 0};
         if (poll(&readable, 1, 20) <= 0)
@@ -109,6 +109,7 @@ void CannedServer::Answer(int client, const std::string& reply)
     switch (m_mode)
     {
     case Mode::Reply:
+    case Mode::Greet:
     {
         std::size_t sent = 0;
         while (sent < reply.size() && !m_stop)

@@ -16,6 +16,7 @@ public:
         Reply,  ///< write the reply at once and close
         Silent, ///< read the request, then never answer
         Drip,   ///< write the reply one byte at a time, dripMs apart
+        Greet,  ///< write the reply as the connection opens, before any request, and close
     };
 
     explicit CannedServer(std::string reply, Mode mode = Mode::Reply, int dripMs = 0);

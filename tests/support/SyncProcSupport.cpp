@@ -65,6 +65,7 @@ int SpyService::GetVerApi(const std::string& version, std::string& result)
 {
     calls.push_back("getVerApi");
     m_fault.reset();
+    m_failure.reset();
     versionsSent.push_back(version);
     const int rc = m_inner->GetVerApi(version, result);
     if (rc == 0 && versionAnswer)
@@ -77,6 +78,7 @@ int SpyService::GetList(const std::string& login, const std::string& password, c
 {
     calls.push_back("getList");
     m_fault.reset();
+    m_failure.reset();
     reportsSent.push_back(extra);
     const int rc = m_inner->GetList(login, password, extra, answer);
     if (rc == 0 && listExtra1)
@@ -90,9 +92,11 @@ int SpyService::GetNote(const std::string& login, const std::string& password, c
     calls.push_back("getNote");
     fetchedIds.push_back(id);
     m_fault.reset();
+    m_failure.reset();
     if (failingNotes.count(id))
     {
         answer = NoteAnswer{"junk title", "junk content", "1", "2000-01-01 00:00:00", "junk"};
+        Fail(ServiceFailure::Kind::ClosedWithoutAnswer);
         return 12;
     }
     return m_inner->GetNote(login, password, id, extra, answer);
@@ -103,13 +107,30 @@ int SpyService::SetNote(const NoteUpload& note, std::string& extra)
     calls.push_back("setNote");
     uploads.push_back(note);
     m_fault.reset();
+    m_failure.reset();
     if (refuseUploads)
     {
-        m_fault = *refuseUploads;
+        Fail(ServiceFailure::Kind::ServiceFault, *refuseUploads);
         return 1;
     }
     const int rc = m_inner->SetNote(note, extra);
-    return loseUploadAnswers && rc == 0 ? 28 : rc;
+    if (loseUploadAnswers && rc == 0)
+    {
+        Fail(ServiceFailure::Kind::ClosedWithoutAnswer);
+        return 28;
+    }
+    return rc;
+}
+
+void SpyService::Fail(ServiceFailure::Kind kind, const std::string& fault)
+{
+    ServiceFailure failure;
+    failure.kind = kind;
+    failure.address = m_address;
+    failure.fault = fault;
+    if (!fault.empty())
+        m_fault = fault;
+    m_failure = failure;
 }
 
 int SpyService::Count(const std::string& operation) const
@@ -159,7 +180,7 @@ Client::Client(const std::string& path, const std::string& baseUrl, const std::s
     {
         EXPECT_TRUE(db.SetAccount(login, password, true)) << db.GetErrorMessage();
     }
-    auto service = std::make_unique<SpyService>(MakeTestClient(baseUrl));
+    auto service = std::make_unique<SpyService>(MakeTestClient(baseUrl), baseUrl);
     spy = service.get();
     synchronizer = std::make_unique<Synchronizer>(&db, &ui, &settings, std::move(service),
                                                   "http://www.brindlet.example/help/download");

@@ -59,7 +59,10 @@ public:
 class SpyService : public WebService
 {
 public:
-    explicit SpyService(std::unique_ptr<WebService> inner) : m_inner(std::move(inner)) {}
+    /// address: the server's, named by the failures the spy makes up.
+    SpyService(std::unique_ptr<WebService> inner, std::string address)
+        : m_inner(std::move(inner)), m_address(std::move(address))
+    {}
 
     int GetVerApi(const std::string& version, std::string& result) override;
     int GetList(const std::string& login, const std::string& password, const std::string& extra,
@@ -69,6 +72,10 @@ public:
     int SetNote(const NoteUpload& note, std::string& extra) override;
     std::string GetLastError() const override { return m_inner->GetLastError(); }
     std::string GetLastFault() const override { return m_fault ? *m_fault : m_inner->GetLastFault(); }
+    ServiceFailure GetLastFailure() const override
+    {
+        return m_failure ? *m_failure : m_inner->GetLastFailure();
+    }
     void Abort() override { m_inner->Abort(); }
     void ClearAbort() override { m_inner->ClearAbort(); }
     ConnectionUse LastConnection() const override { return m_inner->LastConnection(); }
@@ -96,8 +103,13 @@ public:
     int Count(const std::string& operation) const;
 
 private:
+    /// A failure of the spy's own making, told as the client would.
+    void Fail(ServiceFailure::Kind kind, const std::string& fault = std::string());
+
     std::unique_ptr<WebService> m_inner;
+    std::string m_address;
     std::optional<std::string> m_fault;
+    std::optional<ServiceFailure> m_failure;
 };
 
 /// A time text a fixed number of seconds after a base instant.

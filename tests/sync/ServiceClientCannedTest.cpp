@@ -341,8 +341,9 @@ TEST(ServiceClientCanned, DefaultLimitsAreBounded)
     EXPECT_GT(limits.receiveMs, 0);
     EXPECT_GT(limits.transferMs, 0);
     EXPECT_LE(limits.connectMs + limits.transferMs, 35000) << "a call never blocks much over 30 s";
-    EXPECT_GE(limits.maxResponseBytes, 10u * 1024 * 1024);
-    EXPECT_LE(limits.maxResponseBytes, 100u * 1024 * 1024);
+    // Room for any note a server may hold, and no more.
+    EXPECT_EQ(limits.maxResponseBytes, kLargestNoteMessage);
+    EXPECT_LE(limits.maxResponseBytes, 256u * 1024 * 1024);
 }
 
 TEST(ServiceClientCanned, RefusedConnectionFailsAtOnce)

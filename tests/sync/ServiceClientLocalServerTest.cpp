@@ -1,7 +1,9 @@
-// The four operations end to end: our client against brindlet-syncd.
+// The four operations end to end: our client against brindlet-syncd, up to
+// the largest note.
 #include "sync/ListReaders.h"
 #include "sync/ServiceClient.h"
 #include "tests/support/LocalSyncServer.h"
+#include "tools/syncd/SyncServer.h"
 
 #include <gtest/gtest.h>
 
@@ -161,3 +163,56 @@ TEST(ServiceClientLocalServer, AccountsAddedWhileRunningWork)
 }
 
 } // namespace
+
+// --- The largest note --------------------------------------------------------
+
+/// 32 MB of the text that grows most on the wire (DEL is written "&#x7F;"),
+/// with Polish letters at both ends to show the text arrives whole.
+std::string LargestNoteText()
+{
+    const std::string ends = "Zażółć gęślą jaźń";
+    std::string text = ends;
+    text.append(kLargestNoteText - 2 * ends.size(), '\x7f');
+    text += ends;
+    return text;
+}
+
+TEST(ServiceClientLocalServer, TheServersDefaultLimitHoldsTheLargestNoteInItsWorstEscaping)
+{
+    // The request is measured as the client announces it, without a server.
+    ServiceClient client("http://127.0.0.1:1", TestLimits());
+    client.ReadRepliesFromMemory("HTTP/1.1 413 Content Too Large\r\nContent-Length: 0\r\n\r\n");
+    std::string extra;
+    const NoteUpload note{"ala", "makota", "n-1", "0", "Tytuł", LargestNoteText(), "0", "2009-03-14 17:05:09",
+                          ""};
+    ASSERT_NE(client.SetNote(note, extra), 0);
+    const std::uint64_t request = client.GetLastFailure().requestBytes;
+
+    EXPECT_GT(request, kWorstTextGrowth * kLargestNoteText) << "the text is the worst case";
+    EXPECT_LE(request, ServerLimits().maxRequestBytes);
+    EXPECT_LE(request, ServiceLimits().maxResponseBytes) << "its answer to getNote is no larger";
+}
+
+TEST(ServiceClientLocalServer, TheLargestNoteGoesUpAndDownWhole)
+{
+    // The server with its default limit; time enough for the size on a busy machine.
+    LocalSyncServer::Options options = OneAccount();
+    options.extraArgs = {"--timeout", "60"};
+    LocalSyncServer server(options);
+    ASSERT_TRUE(server.IsRunning()) << server.ErrorText();
+    ServiceLimits limits = TestLimits();
+    limits.receiveMs = 120000;
+    limits.transferMs = 120000;
+    ServiceClient client(server.BaseUrl(), limits);
+    const std::string text = LargestNoteText();
+
+    std::string extra;
+    ASSERT_EQ(
+        client.SetNote({"ala", "makota", "big", "0", "Duża", text, "0", "2009-03-14 17:05:09", ""}, extra), 0)
+        << client.GetLastError();
+    NoteAnswer answer;
+    ASSERT_EQ(client.GetNote("ala", "makota", "big", "", answer), 0) << client.GetLastError();
+    EXPECT_EQ(answer.title, "Duża");
+    EXPECT_EQ(answer.content.size(), text.size());
+    EXPECT_TRUE(answer.content == text);
+}

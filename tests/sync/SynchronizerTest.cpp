@@ -417,13 +417,67 @@ TEST_F(SynchronizerTest, InteractiveRunsCountFailedTransfersAndShowTheServersTex
 
     EXPECT_FALSE(C().Run(true));
 
+    // Each reason once, after the count: the lost download, the server's refusal.
     ASSERT_EQ(Ui().messages.size(), 1u);
     EXPECT_EQ(Ui().messages[0].caption, "Synchronization");
     EXPECT_EQ(Ui().messages[0].text,
-              "2 notes could not be transferred; they will be tried again at the next synchronisation."
-              "\n\nNote refused: too long");
+              "2 notes could not be transferred; they will be tried again at the next synchronisation.\n\n"
+              "The server at "
+                  + m_server->BaseUrl()
+                  + " closed the connection without answering.\nTry again later. If it keeps happening, check "
+                    "the web service address in Notepad > Settings or ask the server's administrator."
+                    "\n\nNote refused: too long");
     EXPECT_EQ(C().synchronizer->LastReport().failed, 2);
     EXPECT_EQ(C().Get("b")->text, "remote b");
+}
+
+TEST_F(SynchronizerTest, ANoteOverTheServersLimitIsNamedWithTheLimitWhileTheOthersTransfer)
+{
+    LocalSyncServer::Options options = OneAccount();
+    options.extraArgs = {"--max-request", "65536"};
+    Use(options);
+    C().Put("big", "Holiday plans", std::string(100 * 1024, 'x'), kOld);
+    C().Put("s1", "Shopping", "milk", kOld);
+    C().Put("s2", "Phone numbers", "123", kOld);
+    m_remote->Put("r1", kOld, "0", "From elsewhere", "remote text");
+
+    EXPECT_FALSE(C().Run(true));
+
+    // Everything else went both ways.
+    auto remote = m_remote->Notes();
+    EXPECT_EQ(remote.count("big"), 0u);
+    EXPECT_EQ(remote.at("s1").content, "milk");
+    EXPECT_EQ(remote.at("s2").content, "123");
+    EXPECT_EQ(C().Get("r1")->text, "remote text");
+
+    const SyncReport& report = C().synchronizer->LastReport();
+    ASSERT_EQ(report.failedNotes.size(), 1u);
+    const ServiceFailure& failure = report.failedNotes[0].failure;
+    EXPECT_EQ(failure.kind, ServiceFailure::Kind::RequestTooLarge);
+    EXPECT_EQ(failure.limitBytes, 65536u);
+    EXPECT_GT(failure.requestBytes, 100u * 1024);
+    ASSERT_EQ(Ui().messages.size(), 1u);
+    EXPECT_EQ(Ui().messages[0].caption, "Synchronization");
+    EXPECT_EQ(Ui().messages[0].text,
+              "1 note could not be transferred; it will be tried again at the next synchronisation.\n\n"
+              "The server refused this note as too large; it accepts at most 64 KB:\n\"Holiday plans\" ("
+                  + ReadableSize(failure.requestBytes)
+                  + " to send)\nSplit it into smaller notes, or ask the server's administrator to raise the "
+                    "limit.");
+
+    // The next run sends that one again, and only that one; a silent run
+    // says the first line.
+    Spy().uploads.clear();
+    EXPECT_FALSE(C().Run(false));
+    ASSERT_EQ(Spy().uploads.size(), 1u);
+    EXPECT_EQ(Spy().uploads[0].id, "big");
+    EXPECT_EQ(Ui().statuses.back(),
+              "1 note could not be transferred; it will be tried again at the next synchronisation.");
+
+    // Shortened, it goes up.
+    C().Put("big", "Holiday plans", std::string(10 * 1024, 'x'), kNewer);
+    EXPECT_TRUE(C().Run(true));
+    EXPECT_EQ(m_remote->Notes().at("big").content.size(), 10u * 1024);
 }
 
 TEST_F(SynchronizerTest, AFailedUploadIsSentAgainByTheNextRunAndOnlyThat)
@@ -645,7 +699,9 @@ TEST_F(SynchronizerTest, InteractiveRunsAlwaysTryAnUnreachableServerAgain)
     EXPECT_FALSE(client.Run(true));
     EXPECT_FALSE(client.synchronizer->IsServerReachable());
     ASSERT_EQ(client.ui.messages.size(), 1u);
-    EXPECT_TRUE(client.ui.messages[0].text.StartsWith("Error connecting to server."));
+    EXPECT_TRUE(client.ui.messages[0].text.StartsWith("Cannot reach the server at " + address
+                                                      + ": the connection was refused.\n"))
+        << client.ui.messages[0].text;
     EXPECT_EQ(client.ui.messages[0].caption, "Synchronization");
 
     client.spy->calls.clear();
@@ -693,6 +749,7 @@ public:
         return Current().SetNote(n, e);
     }
     std::string GetLastError() const override { return ""; }
+    ServiceFailure GetLastFailure() const override { return (serverDown ? *m_down : *m_up).GetLastFailure(); }
 
 private:
     WebService& Current() { return serverDown ? *m_down : *m_up; }
@@ -711,7 +768,9 @@ TEST_F(SynchronizerTest, AnInteractiveRunReachesTheServerAgainAfterAFailure)
     EXPECT_FALSE(sync.IsServerReachable());
     EXPECT_TRUE(Ui().messages.empty());
     ASSERT_FALSE(Ui().statuses.empty());
-    EXPECT_TRUE(Ui().statuses.back().StartsWith("Error connecting to server."));
+    // One line, for the status line.
+    EXPECT_EQ(Ui().statuses.back(),
+              "Cannot reach the server at http://127.0.0.1:1: the connection was refused.");
 
     switchable.serverDown = false;
     switchable.calls = 0;

@@ -289,9 +289,14 @@ TEST_F(SyncFrameTest, SynchronizeShowsTheRunTimeInTheStatusLine)
 TEST_F(SyncFrameTest, SynchronizeWithAnUnreachableServerTriesAndSaysSoEveryTime)
 {
     StartWith(MakeNotepad(m_dir.File("u.dry"), "ala", "kot123", false));
-    wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage("Error connecting to server.", "Synchronization"));
+    const wxString refused =
+        "Cannot reach the server at http://127.0.0.1:9: the connection was refused.\n"
+        "No synchronization service is running at that address, or the address or its port "
+        "number is wrong. Check the web service address in Notepad > Settings; if it is "
+        "right, try again later or ask the server's administrator.";
+    wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage(refused, "Synchronization"));
     // A person asking always gets a real attempt, however the last one went.
-    wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage("Error connecting to server.", "Synchronization"));
+    wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage(refused, "Synchronization"));
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(2), "");
 }
 

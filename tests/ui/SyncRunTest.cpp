@@ -279,7 +279,13 @@ TEST_F(SyncRunTest, ARunAfterAFailedOneTriesAgainAtTheAddressSetSince)
 {
     UseAddress("http://127.0.0.1:1");
     StartWith(MakeNotepad(m_dir.File("a.dry"), {{"n1", "tekst"}}, kOld));
-    wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage("Error connecting to server.", "Synchronization"));
+    wxTEST_DIALOG(
+        Command(wxID_SAVE),
+        ExpectMessage("Cannot reach the server at http://127.0.0.1:1: the connection was refused.\n"
+                      "No synchronization service is running at that address, or the address or its "
+                      "port number is wrong. Check the web service address in Notepad > Settings; if "
+                      "it is right, try again later or ask the server's administrator.",
+                      "Synchronization"));
     EXPECT_EQ(Status(2), "");
 
     theConfig->SetString(STRING_SERVICE_URL, wxString::FromUTF8(m_server->BaseUrl()));

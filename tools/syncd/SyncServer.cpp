@@ -2,6 +2,7 @@
 // namespace map.
 #include "tools/syncd/SyncServer.h"
 
+#include "sync/ServiceMessages.h"
 #include "tools/syncd/RequestLog.h"
 #include "tools/syncd/SyncService.h"
 
@@ -11,9 +12,13 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -24,9 +29,17 @@ struct Connection
 {
     SyncService* service = nullptr;
     int (*parseHeaders)(struct soap*) = nullptr;
+    std::size_t (*receive)(struct soap*, char*, std::size_t) = nullptr;
     std::string peer;
     /// A request began arriving (its HTTP header was read).
     bool begun = false;
+    /// The request was answered 413: larger than the limit.
+    bool refused = false;
+    /// How long a refused request's body may still be read, and whether the
+    /// server is stopping meanwhile; no reading for a request from memory.
+    int drainSeconds = 0;
+    std::function<bool()> stopping;
+    bool fromNetwork = true;
     RequestRecord record;
     Clock::time_point start;
 };
@@ -34,6 +47,54 @@ struct Connection
 Connection& ConnectionOf(struct soap* soap)
 {
     return *static_cast<Connection*>(soap->user);
+}
+
+std::string TooLargeText(std::uint64_t limit)
+{
+    return "Request too large: this server accepts at most " + std::to_string(limit) + " bytes";
+}
+
+/// Reads and drops what the client still sends, until it closes, the time is
+/// up or the server stops. A client busy sending a large body reads the
+/// answer only once it is done; closing under it would reset the connection
+/// and lose the answer on the way.
+void DrainRequest(struct soap* soap, const Connection& connection)
+{
+    if (!connection.fromNetwork || !soap_valid_socket(soap->socket))
+        return;
+    ::shutdown(soap->socket, SHUT_WR);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(connection.drainSeconds);
+    char buffer[64 * 1024];
+    while (Clock::now() < deadline && !connection.stopping())
+    {
+        pollfd waiting{soap->socket, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, 200);
+        if (ready < 0 && errno != EINTR)
+            return;
+        if (ready > 0 && ::recv(soap->socket, buffer, sizeof buffer, 0) <= 0)
+            return;
+    }
+}
+
+/// Answers HTTP 413 with the limit in a header of its own, for clients that
+/// want to tell it, and in a line of text for a person: plain HTTP, no SOAP
+/// fault, written before the runtime would close the connection unanswered.
+void RefuseTooLarge(struct soap* soap)
+{
+    Connection& connection = ConnectionOf(soap);
+    if (connection.refused)
+        return;
+    connection.refused = true;
+    const std::uint64_t limit = soap->recv_maxlength;
+    const std::string body = TooLargeText(limit) + "\n";
+    const std::string reply =
+        "HTTP/1.1 413 Content Too Large\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n"
+        "Content-Length: "
+        + std::to_string(body.size()) + "\r\n" + kMaxRequestHeader + ": " + std::to_string(limit)
+        + "\r\nConnection: close\r\n\r\n" + body;
+    soap->fsend(soap, reply.data(), reply.size());
+    DrainRequest(soap, connection);
 }
 
 /// Times a request from the end of its HTTP header, not from the wait before it.
@@ -46,8 +107,30 @@ int ParseHeadersAndStartClock(struct soap* soap)
     // The runtime counts the bytes as they come; refuse an announced excess
     // before the first byte of the body instead of waiting for it.
     if (rc == SOAP_OK && soap->recv_maxlength > 0 && soap->length > soap->recv_maxlength)
-        return soap->error = 413;
+    {
+        RefuseTooLarge(soap);
+        return soap->error = SOAP_STOP;
+    }
     return rc;
+}
+
+/// Reads never past the limit: the runtime would give up on a request whose
+/// bytes exceed it by closing the connection unanswered, and one read can
+/// bring a whole small request before its header says its length. A request
+/// that needs more (a body sent without a length) is refused there.
+std::size_t ReceiveWithinLimit(struct soap* soap, char* buffer, std::size_t size)
+{
+    Connection& connection = ConnectionOf(soap);
+    if (soap->recv_maxlength > 0)
+    {
+        if (soap->count >= soap->recv_maxlength)
+        {
+            RefuseTooLarge(soap);
+            return 0;
+        }
+        size = static_cast<std::size_t>(std::min<ULONG64>(size, soap->recv_maxlength - soap->count));
+    }
+    return connection.receive(soap, buffer, size);
 }
 
 std::string PeerAddress(const struct soap* soap)
@@ -220,15 +303,23 @@ void SyncServer::Work()
     }
 }
 
-void SyncServer::Serve(struct soap* soap)
+void SyncServer::Serve(struct soap* soap, bool fromNetwork)
 {
     Connection connection;
     connection.service = &m_service;
     connection.peer = PeerAddress(soap);
     connection.parseHeaders = soap->fparse;
+    connection.receive = soap->frecv;
+    connection.fromNetwork = fromNetwork;
+    connection.drainSeconds = m_limits.transferSeconds;
+    connection.stopping = [this] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_stopping;
+    };
     connection.start = Clock::now();
     soap->user = &connection;
     soap->fparse = ParseHeadersAndStartClock;
+    soap->frecv = ReceiveWithinLimit;
 
     // The request loop of the generated soap_serve, with a log line per request.
     soap->keep_alive = soap->max_keep_alive + 1;
@@ -242,6 +333,13 @@ void SyncServer::Serve(struct soap* soap)
         const bool begun = soap_begin_serve(soap) == SOAP_OK;
         if (!m_limits.trustedProxy.empty() && connection.peer == m_limits.trustedProxy && soap->proxy_from)
             connection.record.address = ForwardedAddress(soap->proxy_from);
+        // Answered already; the connection ends with it.
+        if (connection.refused)
+        {
+            connection.record.result = TooLargeText(m_limits.maxRequestBytes);
+            Log(m_log, connection, soap);
+            return;
+        }
         if (!begun)
         {
             if (soap->error >= SOAP_STOP)
@@ -256,8 +354,11 @@ void SyncServer::Serve(struct soap* soap)
         }
         if (soap_serve_request(soap) != SOAP_OK && soap->error && soap->error < SOAP_STOP)
         {
+            if (connection.refused)
+                connection.record.result = TooLargeText(m_limits.maxRequestBytes);
             Log(m_log, connection, soap);
-            soap_send_fault(soap);
+            if (!connection.refused)
+                soap_send_fault(soap);
             return;
         }
         Log(m_log, connection, soap);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/ServiceMessages.h"
+
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
@@ -27,7 +29,9 @@ struct ServerLimits
     /// Longest whole receive or send of one message, however slowly it drips.
     int transferSeconds = 30;
     /// Largest request accepted; a larger announced length is refused unread.
-    std::uint64_t maxRequestBytes = 8u * 1024u * 1024u;
+    /// The default carries any note of up to 32 MB of text, however much its
+    /// escaping makes it grow on the wire (kLargestNoteMessage, 200 MB).
+    std::uint64_t maxRequestBytes = kLargestNoteMessage;
     /// Requests on one kept-alive connection before the server closes it.
     int keepAliveRequests = 100;
     /// A reverse proxy whose X-Forwarded-For names the real client ("" for none).
@@ -57,7 +61,9 @@ public:
 
 private:
     void Work();
-    void Serve(struct soap* connection);
+    /// Serves the requests of one connection; fromNetwork is false for a
+    /// request read from memory.
+    void Serve(struct soap* connection, bool fromNetwork = true);
 
     struct soap* m_soap = nullptr;
     SyncService& m_service;

@@ -73,7 +73,7 @@ std::string SyncServer::ServeFromMemory(const std::string& request)
     const int placeholder = ::socket(AF_UNIX, SOCK_STREAM, 0);
     soap->socket = placeholder;
     soap->master = SOAP_INVALID_SOCKET;
-    Serve(soap);
+    Serve(soap, false);
     t_exchange = nullptr;
     soap->socket = SOAP_INVALID_SOCKET;
     if (placeholder >= 0)

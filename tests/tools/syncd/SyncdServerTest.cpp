@@ -248,20 +248,39 @@ TEST_F(SyncdServerFixture, OversizedRequestIsRefusedWithoutWaitingForIt)
                  "Content-Length: 100000000\r\n\r\n<?xml"));
     const std::string reply = raw.ReadUntil("\r\n\r\n", 1, 5000);
     EXPECT_EQ(reply.rfind("HTTP/1.1 413 ", 0), 0u) << reply;
+    // With the limit, for a client to tell its user; plain HTTP.
+    EXPECT_NE(reply.find("\r\nMax-Request-Bytes: 8192\r\n"), std::string::npos) << reply;
 
-    // Too large through the real client: refused; small ones are still served.
+    // Too large through the real client, whether the whole request fits in
+    // one read or the client is still sending when the answer comes: told
+    // as such, with the limit; small ones are still served.
     ServiceClient client(server->BaseUrl(), ShortLimits());
     std::string extra;
-    EXPECT_NE(
-        client.SetNote(
-            {"ala", "kot", "big", "0", "T", std::string(20000, 'x'), "0", "2026-12-14 12:00:00", ""}, extra),
-        0);
+    for (std::size_t size : {std::size_t(9000), std::size_t(20000), std::size_t(4) << 20})
+    {
+        EXPECT_NE(client.SetNote(
+                      {"ala", "kot", "big", "0", "T", std::string(size, 'x'), "0", "2026-12-14 12:00:00", ""},
+                      extra),
+                  0);
+        const ServiceFailure failure = client.GetLastFailure();
+        EXPECT_EQ(failure.kind, ServiceFailure::Kind::RequestTooLarge) << size << ": " << failure.detail;
+        EXPECT_EQ(failure.httpStatus, 413);
+        EXPECT_EQ(failure.limitBytes, 8192u);
+        EXPECT_GT(failure.requestBytes, size);
+    }
     EXPECT_EQ(
         client.SetNote({"ala", "kot", "small", "0", "T", "mała", "0", "2026-12-14 12:00:00", ""}, extra), 0)
         << client.GetLastError();
+    // The limit is per request: several near it on one kept connection pass.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(client.SetNote({"ala", "kot", "near", "0", "T", std::string(6000, 'y'), "0",
+                                  "2026-12-14 12:00:0" + std::to_string(i), ""},
+                                 extra),
+                  0)
+            << i << ": " << client.GetLastError();
     ListAnswer list;
     ASSERT_EQ(client.GetList("ala", "kot", "", list), 0);
-    EXPECT_EQ(list.result, "small,2026-12-14 12:00:00,0");
+    EXPECT_EQ(list.result, "near,2026-12-14 12:00:02,0|small,2026-12-14 12:00:00,0");
 }
 
 TEST_F(SyncdServerFixture, KeptAliveConnectionServesSeveralRequests)
