@@ -92,7 +92,7 @@ std::vector<TransferPool::Call> Calls(int count)
 bool RunAll(TransferPool& pool, int count)
 {
     return pool.Run(
-        Calls(count), [](std::size_t, int, const std::string&) {}, [] { return true; });
+        Calls(count), [](std::size_t, int, const ServiceFailure&) {}, [] { return true; });
 }
 
 struct InFlightCase
