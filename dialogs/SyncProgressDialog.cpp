@@ -24,11 +24,11 @@ SyncProgressDialog::SyncProgressDialog(wxWindow* parent)
     m_message = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     sizer->Add(m_message, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
-    m_gauge = new wxGauge(this, wxID_ANY, kRange, wxDefaultPosition, wxDefaultSize,
-                          wxGA_HORIZONTAL | wxGA_SMOOTH);
+    m_gauge =
+        new wxGauge(this, wxID_ANY, kRange, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
     sizer->Add(m_gauge, 0, wxEXPAND | wxALL, FromDIP(12));
-    sizer->Add(new wxStaticText(this, wxID_ANY, _("You can go on writing meanwhile.")), 0,
-               wxLEFT | wxRIGHT, FromDIP(12));
+    sizer->Add(new wxStaticText(this, wxID_ANY, _("You can go on writing meanwhile.")), 0, wxLEFT | wxRIGHT,
+               FromDIP(12));
     m_cancel = new wxButton(this, wxID_CANCEL);
     sizer->Add(m_cancel, 0, wxALIGN_RIGHT | wxALL, FromDIP(12));
     SetSizer(sizer);
@@ -38,7 +38,8 @@ SyncProgressDialog::SyncProgressDialog(wxWindow* parent)
 
     // Escape or the close box is a cancel too; the window stays until the
     // run has stopped.
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         Cancel();
         if (event.CanVeto())

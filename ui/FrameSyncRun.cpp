@@ -20,8 +20,8 @@ namespace {
 
 // Exit stays: it cancels the run and closes once the run has stopped.
 const int kClashingCommands[] = {
-    wxID_SAVE,       wxID_NEW,       ID_NEW_NOTEPAD,     wxID_OPEN,           wxID_CLOSE,
-    ID_DELETE_NOTE,  ID_IMPORT,      ID_NOTE_PROPERTIES, ID_ACCOUNT_SETTINGS, ID_LANGUAGE,
+    wxID_SAVE,      wxID_NEW,  ID_NEW_NOTEPAD,     wxID_OPEN,           wxID_CLOSE,
+    ID_DELETE_NOTE, ID_IMPORT, ID_NOTE_PROPERTIES, ID_ACCOUNT_SETTINGS, ID_LANGUAGE,
 };
 
 void ForEachItem(wxMenu* menu, const std::function<void(wxMenuItem*)>& visit)
