@@ -87,8 +87,7 @@ wxString QuorvelFrame::StoreFailureReason() const
     // SQLite calls a notepad renamed or deleted under it "readonly": say
     // what happened to the file instead.
     if (!m_notepadPath.empty() && m_db.IsOpen() && !wxFileName::FileExists(m_notepadPath))
-        return wxString::Format(_("the file %s was moved, renamed or deleted while it was open"),
-                                m_notepadPath);
+        return wxString::Format(_("the file %s was moved, renamed or deleted while it was open"), m_notepadPath);
     return wxString::FromUTF8(m_db.GetErrorMessage());
 }
 

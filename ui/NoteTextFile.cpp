@@ -43,8 +43,7 @@ bool NoteTextFile::Write(const wxString& path, const wxString& text)
 {
     // A new file is the owner's alone, as the notepad is; one written over
     // keeps the mode it had.
-    const int fd =
-        ::open(static_cast<const char*>(path.fn_str()), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const std::string bytes = text.utf8_string();

@@ -99,8 +99,7 @@ void QuorvelPanel::ShowCurrent(const Entry& current)
     const bool foreign = HoldsForeignBytes(current);
     const bool editable = noteShown && !foreign;
     m_editor->SetEditable(editable);
-    m_editor->SetBackgroundColour(editable ? wxNullColour
-                                           : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    m_editor->SetBackgroundColour(editable ? wxNullColour : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_editor->Refresh();
     if (foreign)
         m_notice->ShowTexts();
