@@ -26,11 +26,14 @@ SyncProgressDialog::SyncProgressDialog(wxWindow* parent)
     sizer->Add(m_message, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
     m_gauge =
         new wxGauge(this, wxID_ANY, kRange, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
-    sizer->Add(m_gauge, 0, wxEXPAND | wxALL, FromDIP(12));
-    sizer->Add(new wxStaticText(this, wxID_ANY, _("You can go on writing meanwhile.")), 0, wxLEFT | wxRIGHT,
-               FromDIP(12));
+    sizer->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
+    // Low, so it hides little of the editor: the hint beside the button.
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, _("You can go on writing meanwhile.")), 1,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(12));
     m_cancel = new wxButton(this, wxID_CANCEL);
-    sizer->Add(m_cancel, 0, wxALIGN_RIGHT | wxALL, FromDIP(12));
+    row->Add(m_cancel, 0, wxALIGN_CENTER_VERTICAL);
+    sizer->Add(row, 0, wxEXPAND | wxALL, FromDIP(12));
     SetSizer(sizer);
     SetMinSize(FromDIP(wxSize(360, -1)));
     Fit();
@@ -47,7 +50,7 @@ SyncProgressDialog::SyncProgressDialog(wxWindow* parent)
     });
 }
 
-void SyncProgressDialog::Update(const wxString& text, int done, int total)
+void SyncProgressDialog::ShowProgress(const wxString& text, int done, int total)
 {
     if (m_message->GetLabel() != text)
         m_message->SetLabel(text);
@@ -55,6 +58,9 @@ void SyncProgressDialog::Update(const wxString& text, int done, int total)
         m_gauge->SetValue(std::clamp(done * kRange / total, 0, kRange));
     else
         m_gauge->Pulse();
+    // Painted now: the run yields only briefly, and a window that is not
+    // active is otherwise painted far less often than the note count moves.
+    Update();
 }
 
 wxString SyncProgressDialog::GetMessage() const

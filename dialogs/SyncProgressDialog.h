@@ -19,7 +19,7 @@ public:
     explicit SyncProgressDialog(wxWindow* parent);
 
     /// Shows text and done of total (total 0: not known, the bar pulses).
-    void Update(const wxString& text, int done, int total);
+    void ShowProgress(const wxString& text, int done, int total);
     wxString GetMessage() const;
     bool WasCancelled() const { return m_cancelled; }
     /// Places the window in the parent's lower right corner and shows it

@@ -85,11 +85,11 @@ bool FrameSyncUserInterface::Progress(const wxString& text, int done, int total)
     if (!m_progress && showWindow && !m_cancelled)
     {
         m_progress = new SyncProgressDialog(m_frame);
-        m_progress->Update(text, done, total);
+        m_progress->ShowProgress(text, done, total);
         m_progress->ShowBesideParent();
     }
     if (m_progress)
-        m_progress->Update(text, done, total);
+        m_progress->ShowProgress(text, done, total);
     // The status line says it too: the window may be out of the way.
     if (m_frame && text != m_progressStatus)
     {

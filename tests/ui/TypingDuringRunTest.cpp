@@ -23,11 +23,16 @@
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
+#include <wx/translation.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -184,7 +189,11 @@ protected:
     }
 
     std::string EditorText() { return Editor()->GetValue().utf8_string(); }
-    bool Downloading() { return StatusText(0).StartsWith("Downloading"); }
+    /// The run is fetching notes, as the status line says in either language.
+    bool Downloading()
+    {
+        return StatusText(0).StartsWith(wxGetTranslation("Downloading %s of %s notes").BeforeFirst('%'));
+    }
 
     /// Live notes by title, as stored.
     std::map<std::string, std::string> NotesByTitle()
@@ -422,6 +431,80 @@ const CursorCase kCursorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, CursorKept, testing::ValuesIn(kCursorCases),
                          [](const testing::TestParamInfo<CursorCase>& info) { return info.param.name; });
+
+// --- What the window shows -----------------------------------------------------------
+
+/// The language setting's values.
+const int kPolish = 0;
+const int kEnglish = 1;
+
+class ProgressBesideTheEditor : public TypingDuringRunTest, public testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        TypingDuringRunTest::SetUp();
+        wxTranslations::Set(nullptr);
+    }
+};
+
+TEST_P(ProgressBesideTheEditor, ShowsItsTextsWholeAndLeavesTheEditorFree)
+{
+    const int language = GetParam();
+    Seed([language](QuorvelConfig& config) { config.SetInt(INT_LANGUAGE, language); });
+    StartWith(
+        MakeNotepad({{"n1", "Zakupy", "0", "Mleko, chleb", kOld}, {"n2", "Plan dnia", "0", "Rano", kOld}}),
+        "n1");
+    FillServer(5000, "s");
+    FocusEditor();
+
+    std::vector<std::string> cut;
+    std::chrono::steady_clock::time_point downloading;
+    bool outsideTheEditor = false;
+    bool editorFocused = false;
+    DuringRun user(m_frame);
+    user.Type(", jajka")
+        // A while into the downloads: the window has painted what it was told.
+        .Then([&] { downloading = std::chrono::steady_clock::now(); }, [&] { return Downloading(); })
+        .Then(
+            [&] {
+                auto* progress =
+                    dynamic_cast<SyncProgressDialog*>(wxWindow::FindWindowByName(SyncProgressDialog::kName));
+                ASSERT_TRUE(progress);
+                ASSERT_TRUE(progress->IsShown());
+                const wxRect window(wxPoint(0, 0), progress->GetClientSize());
+                for (wxWindow* child : progress->GetChildren())
+                {
+                    // The note count is cut with an ellipsis when it must be.
+                    const bool ellipsized = child->HasFlag(wxST_ELLIPSIZE_END);
+                    if (!ellipsized && child->GetSize().x < child->GetBestSize().x)
+                        cut.push_back(child->GetLabel().utf8_string());
+                    if (!window.Contains(child->GetRect()))
+                        cut.push_back("outside: " + child->GetLabel().utf8_string());
+                }
+                // It covers the editor's corner, not where its text starts.
+                const wxRect editor = Editor()->GetScreenRect();
+                outsideTheEditor = !progress->GetScreenRect().Contains(editor.GetTopLeft());
+                editorFocused = wxWindow::FindFocus() == Editor();
+                if (const char* dir = std::getenv("BRINDLET_SHOT_DIR"))
+                    wxExecute(wxString::Format("import -window root %s/%s-sync-run.png", dir,
+                                               language == kPolish ? "pl" : "en"),
+                              wxEXEC_SYNC | wxEXEC_NOEVENTS);
+            },
+            [&] { return std::chrono::steady_clock::now() - downloading > std::chrono::milliseconds(200); });
+    Command(wxID_SAVE);
+
+    ASSERT_TRUE(user.AllTaken());
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    EXPECT_TRUE(outsideTheEditor);
+    EXPECT_TRUE(editorFocused);
+    EXPECT_EQ(EditorText(), "Mleko, chleb, jajka");
+}
+
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, ProgressBesideTheEditor, testing::Values(kPolish, kEnglish),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == kPolish ? "Polish" : "English");
+                         });
 
 // --- Closing ------------------------------------------------------------------------
 
