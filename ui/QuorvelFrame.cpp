@@ -327,10 +327,12 @@ void QuorvelFrame::UpdateAccountMenu()
 void QuorvelFrame::OnClose(wxCloseEvent& event)
 {
     // A run under way finishes first. One the user works on during is
-    // cancelled, and the window closes as usual once it has stopped.
-    if (m_synchronizer && m_synchronizer->IsRunning() && event.CanVeto())
+    // cancelled, and the window closes as usual once it has stopped; the
+    // window is never destroyed under it, even by a close that cannot wait.
+    if (m_synchronizer && m_synchronizer->IsRunning() && (event.CanVeto() || m_runWindowUsable))
     {
-        event.Veto();
+        if (event.CanVeto())
+            event.Veto();
         if (m_runWindowUsable)
         {
             m_closeWanted = true;
