@@ -13,7 +13,6 @@
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/StoreTestSupport.h"
 #include "tests/support/WizardDriver.h"
-#include "ui/FrameSyncUserInterface.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
