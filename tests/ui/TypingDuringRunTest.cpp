@@ -16,6 +16,7 @@
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/StoreTestSupport.h"
 #include "ui/CommandIds.h"
+#include "ui/FrameAutosave.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -301,13 +302,19 @@ TEST_F(TypingDuringRunTest, TheWindowTakesTypingDuringARunOfTenThousandNotesAndK
     EXPECT_EQ(RowCount(), kNotes + 2);
 }
 
-TEST_F(TypingDuringRunTest, TheListCanBeBrowsedAndWhatIsTypedInAnotherNoteIsKept)
+TEST_F(TypingDuringRunTest, TheListCanBeBrowsedAndTheAutosaveStoresWhatIsTypedMeanwhile)
 {
+    using namespace std::chrono_literals;
+    FrameAutosave::SetDelays(100ms, 500ms);
+    struct Restore
+    {
+        ~Restore() { FrameAutosave::SetDelays(FrameAutosave::kQuietDelay, FrameAutosave::kLongestDelay); }
+    } restore;
     StartWith(MakeNotepad({{"a-first", "Pierwsza", "0", "pierwsza", kOld},
                            {"b-second", "Druga", "0", "druga", kOld}}),
               "a-first");
     Command(wxID_SAVE);
-    FillServer(2000, "s");
+    FillServer(5000, "s");
     FocusEditor();
 
     int secondNode = -1;
@@ -331,18 +338,18 @@ TEST_F(TypingDuringRunTest, TheListCanBeBrowsedAndWhatIsTypedInAnotherNoteIsKept
               [&] { return m_frame->GetCurrentEntry().id == "b-second"; })
         .Then([&] { Editor()->SetFocus(); })
         .Then([&] { Editor()->SetInsertionPointEnd(); })
-        .Type(" plus");
+        .Type(" plus")
+        // The autosave stores it while the run still goes on.
+        .Then([] {}, [&] { return StoredNote("b-second").text == "druga plus"; });
     Command(wxID_SAVE);
 
     EXPECT_TRUE(user.AllTaken()) << user.StepsTaken() << " steps";
     EXPECT_EQ(shownAfterClick, "b-second");
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "b-second");
     EXPECT_EQ(EditorText(), "druga plus");
-    // Stored as any typing is, by the autosave or the next switch.
-    m_frame->SaveEntry(false);
     EXPECT_EQ(StoredNote("b-second").text, "druga plus");
     EXPECT_EQ(StoredNote("a-first").text, "pierwsza");
-    EXPECT_EQ(Tree()->GetNodeCount(), 2002);
+    EXPECT_EQ(Tree()->GetNodeCount(), 5002);
     EXPECT_EQ(Tree()->GetSelectedId(), "b-second");
 }
 
