@@ -71,12 +71,15 @@ public:
         m_steps.push_back({std::move(step), std::move(when)});
         return *this;
     }
-    /// Types one character per look.
+    /// Types the text in one look: the keys wait in the system's queue
+    /// and reach the window in order at the run's next yield.
     DuringRun& Type(const wxString& text)
     {
-        for (const wxUniChar c : text)
-            Then([c] { wxUIActionSimulator().Char(static_cast<int>(c.GetValue())); });
-        return *this;
+        return Then([text] {
+            wxUIActionSimulator sim;
+            for (const wxUniChar c : text)
+                sim.Char(static_cast<int>(c.GetValue()));
+        });
     }
 
     size_t StepsTaken() const { return m_next; }
@@ -314,7 +317,7 @@ TEST_F(TypingDuringRunTest, TheListCanBeBrowsedAndTheAutosaveStoresWhatIsTypedMe
                            {"b-second", "Druga", "0", "druga", kOld}}),
               "a-first");
     Command(wxID_SAVE);
-    FillServer(5000, "s");
+    FillServer(10000, "s");
     FocusEditor();
 
     int secondNode = -1;
@@ -336,8 +339,10 @@ TEST_F(TypingDuringRunTest, TheListCanBeBrowsedAndTheAutosaveStoresWhatIsTypedMe
             [&] { return Downloading(); })
         .Then([&] { shownAfterClick = m_frame->GetCurrentEntry().id; },
               [&] { return m_frame->GetCurrentEntry().id == "b-second"; })
-        .Then([&] { Editor()->SetFocus(); })
-        .Then([&] { Editor()->SetInsertionPointEnd(); })
+        .Then([&] {
+            Editor()->SetFocus();
+            Editor()->SetInsertionPointEnd();
+        })
         .Type(" plus")
         // The autosave stores it while the run still goes on.
         .Then([] {}, [&] { return StoredNote("b-second").text == "druga plus"; });
@@ -349,7 +354,7 @@ TEST_F(TypingDuringRunTest, TheListCanBeBrowsedAndTheAutosaveStoresWhatIsTypedMe
     EXPECT_EQ(EditorText(), "druga plus");
     EXPECT_EQ(StoredNote("b-second").text, "druga plus");
     EXPECT_EQ(StoredNote("a-first").text, "pierwsza");
-    EXPECT_EQ(Tree()->GetNodeCount(), 5002);
+    EXPECT_EQ(Tree()->GetNodeCount(), 10002);
     EXPECT_EQ(Tree()->GetSelectedId(), "b-second");
 }
 
@@ -462,7 +467,7 @@ TEST_P(ProgressBesideTheEditor, ShowsItsTextsWholeAndLeavesTheEditorFree)
     StartWith(
         MakeNotepad({{"n1", "Zakupy", "0", "Mleko, chleb", kOld}, {"n2", "Plan dnia", "0", "Rano", kOld}}),
         "n1");
-    FillServer(5000, "s");
+    FillServer(10000, "s");
     FocusEditor();
 
     std::vector<std::string> cut;
@@ -498,7 +503,7 @@ TEST_P(ProgressBesideTheEditor, ShowsItsTextsWholeAndLeavesTheEditorFree)
                                                language == kPolish ? "pl" : "en"),
                               wxEXEC_SYNC | wxEXEC_NOEVENTS);
             },
-            [&] { return std::chrono::steady_clock::now() - downloading > std::chrono::milliseconds(200); });
+            [&] { return std::chrono::steady_clock::now() - downloading > std::chrono::milliseconds(100); });
     Command(wxID_SAVE);
 
     ASSERT_TRUE(user.AllTaken());
@@ -519,7 +524,7 @@ TEST_F(TypingDuringRunTest, ClosingDuringARunStopsItAndClosesKeepingWhatWasTyped
 {
     StartWith(MakeNotepad({{"n1", "Notatka", "0", "tekst", kOld}}));
     Command(wxID_SAVE);
-    FillServer(5000, "s");
+    FillServer(10000, "s");
     FocusEditor();
     wxWeakRef<QuorvelFrame> frame(m_frame);
 
@@ -547,7 +552,7 @@ TEST_F(TypingDuringRunTest, ClosingDuringARunStopsItAndClosesKeepingWhatWasTyped
     ASSERT_TRUE(notepad.GetEntry(n1));
     EXPECT_EQ(n1.text, "tekst na koniec");
     std::vector<Entry> rows;
-    EXPECT_LT(notepad.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, rows, NotepadDb::NO_LIMIT), 5001);
+    EXPECT_LT(notepad.GetEntries(Entry(), NotepadDb::CRITERIA_ALL, rows, NotepadDb::NO_LIMIT), 10001);
 }
 
 } // namespace
