@@ -135,6 +135,8 @@ public:
         m_open = false;
         m_pending = 0;
     }
+    /// A transaction holds writes not yet committed.
+    bool IsOpen() const { return m_open; }
 
 private:
     NotepadDb& m_db;
@@ -279,6 +281,12 @@ bool Synchronizer::Run(bool interactive)
     ShowServerMessages(list.extra1);
 
     WriteBatch writes(*m_db, m_report);
+    m_writes = &writes;
+    struct Forget
+    {
+        WriteBatch*& batch;
+        ~Forget() { batch = nullptr; }
+    } forget{m_writes};
     PlanNotes(list.result, notes, matched, plan, writes);
     if (!Download(plan, writes))
         return false;
@@ -327,6 +335,8 @@ bool Synchronizer::Transfer(const std::vector<std::function<int(WebService&)>>& 
 {
     int finished = 0;
     const int total = calls.size() > 1 ? static_cast<int>(calls.size()) : 0;
+    const auto yieldEvery = std::chrono::milliseconds(TransferPool::kTickMs);
+    auto lastYield = std::chrono::steady_clock::now() - yieldEvery;
     const bool completed = m_pool->Run(
         calls,
         [&](std::size_t index, int rc, const ServiceFailure& failure) {
@@ -334,6 +344,18 @@ bool Synchronizer::Transfer(const std::vector<std::function<int(WebService&)>>& 
             done(index, rc, failure);
         },
         [&] {
+            // The window handles events (the user's saves among them) only
+            // with the run's writes committed, so a save is never part of
+            // the run's transaction; committing at most every tick keeps
+            // fast transfers from paying a commit per note.
+            const auto now = std::chrono::steady_clock::now();
+            if (m_writes && m_writes->IsOpen())
+            {
+                if (now - lastYield < yieldEvery)
+                    return true;
+                m_writes->Commit();
+            }
+            lastYield = now;
             const wxString text = total > 0 ? wxString::Format(what, Count(finished), Count(total)) : what;
             return m_ui->Progress(text, finished, total);
         });
@@ -500,6 +522,14 @@ void Synchronizer::PlanNotes(const std::string& noteList, const std::vector<Entr
 void Synchronizer::DeleteHere(const Entry& local, const NoteListItem& item, bool keepCopy, Plan& plan,
                               WriteBatch& writes)
 {
+    // Edited here while the run waited for the list: the edit stays the
+    // note and goes up, as if it came after the deletion.
+    switch (SinceDecision(local.id, plan, writes))
+    {
+    case Since::Unchanged: break;
+    case Since::Edited: KeepEdited(item, plan, writes); return;
+    case Since::Unstored: return;
+    }
     if (keepCopy)
     {
         Entry whole;
@@ -523,8 +553,42 @@ void Synchronizer::DeleteHere(const Entry& local, const NoteListItem& item, bool
     {
         ++m_report.deletedHere;
         RecordRow(local.id, item.date, item.deleted);
+        m_ui->NoteWritten(local.id);
     }
     writes.After(local.id);
+}
+
+Synchronizer::Since Synchronizer::SinceDecision(const std::string& id, const Plan& plan, WriteBatch& writes)
+{
+    if (id == m_ui->EditedNote())
+    {
+        // The user's text is stored in a transaction of its own, not in the
+        // run's, which could still be rolled back.
+        writes.Commit();
+        if (!m_ui->StoreEdits())
+        {
+            // Left as it is, state and all, for the next run to decide again.
+            ++m_report.failed;
+            return Since::Unstored;
+        }
+    }
+    NoteVersion now;
+    const bool stored = ReadNoteVersion(*m_db, id, now);
+    const auto decided = plan.versions.find(id);
+    const bool same = decided == plan.versions.end() ? !stored : stored && now == decided->second;
+    return same ? Since::Unchanged : Since::Edited;
+}
+
+void Synchronizer::KeepEdited(const NoteListItem& item, Plan& plan, WriteBatch& writes)
+{
+    // The server's side counts as taken in and this side as changed since,
+    // so the edit goes up with this run or, failing that, the next one.
+    const auto decided = plan.versions.find(item.id);
+    writes.Before();
+    m_state->Record(item.id, NoteExchange{item.date, item.deleted,
+                                          decided != plan.versions.end() ? decided->second : NoteVersion()});
+    writes.After();
+    plan.uploads.push_back(item.id);
 }
 
 void Synchronizer::RecordRow(const std::string& id, const std::string& serverDate,
@@ -572,14 +636,27 @@ void Synchronizer::StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Pl
     server.sort = "";
     server.extra = answer.extra1;
 
+    // The note may have been edited here since the run decided to write it:
+    // then the edit stays the note and the server's text is kept beside it.
+    Fetch::Kind kind = fetch.kind;
+    if (kind == Fetch::Store || kind == Fetch::StoreKeepingLocal)
+    {
+        switch (SinceDecision(fetch.item.id, plan, writes))
+        {
+        case Since::Unchanged: break;
+        case Since::Edited: kind = Fetch::KeepServerCopy; break;
+        case Since::Unstored: return;
+        }
+    }
+
     Entry local;
     local.id = fetch.item.id;
-    const bool differ = fetch.kind != Fetch::Store && m_db->GetEntry(local) && !local.id.empty()
-                        && !local.deleted && (local.subject != server.subject || local.text != server.text);
-    if (fetch.kind == Fetch::CopyServer || fetch.kind == Fetch::KeepServerCopy)
+    const bool differ = kind != Fetch::Store && m_db->GetEntry(local) && !local.id.empty() && !local.deleted
+                        && (local.subject != server.subject || local.text != server.text);
+    if (kind == Fetch::CopyServer || kind == Fetch::KeepServerCopy)
     {
         server.deleted = false;
-        if ((fetch.kind == Fetch::CopyServer || differ) && HasContent(server))
+        if ((kind == Fetch::CopyServer || differ) && HasContent(server))
         {
             const std::string copy = KeepCopy(server, writes);
             if (copy.empty())
@@ -594,7 +671,7 @@ void Synchronizer::StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Pl
                         NoteExchange{fetch.item.date, fetch.item.deleted,
                                      known != plan.exchanges.end() ? known->second.local : NoteVersion()});
         writes.After();
-        (fetch.kind == Fetch::CopyServer ? plan.deletions : plan.uploads).push_back(fetch.item.id);
+        (kind == Fetch::CopyServer ? plan.deletions : plan.uploads).push_back(fetch.item.id);
         return;
     }
     if (differ && HasContent(local))
@@ -609,6 +686,7 @@ void Synchronizer::StoreFetched(const Fetch& fetch, const NoteAnswer& answer, Pl
     {
         ++m_report.downloaded;
         m_state->Record(server.id, NoteExchange{fetch.item.date, fetch.item.deleted, VersionOf(server)});
+        m_ui->NoteWritten(server.id);
     }
     writes.After(server.id);
 }

@@ -53,7 +53,10 @@ struct SyncReport
 /// other side's text only when that text is not older. Dates only order two
 /// changes: another device's clock never decides alone. The network works
 /// on other threads; the notepad is written only from the thread that
-/// called Synchronize.
+/// called Synchronize. The user may go on editing while the run waits: a
+/// note is written here only if it is still as the run read it, the
+/// editor's unstored text stored first; an edit made meanwhile stays the
+/// note, and the server's text is kept beside it.
 class Synchronizer
 {
 public:
@@ -112,6 +115,19 @@ private:
     void DeleteHere(const Entry& local, const NoteListItem& item, bool keepCopy, Plan& plan,
                     WriteBatch& writes);
     std::string KeepCopy(Entry copy, WriteBatch& writes);
+    /// What became of a note here since the run read it to decide.
+    enum class Since
+    {
+        Unchanged,
+        Edited,
+        /// The user's text for it could not be stored: the note waits for the next run.
+        Unstored
+    };
+    /// Before the run writes a note here: stores what the user typed into it
+    /// first, then compares the note with the version the decision saw.
+    Since SinceDecision(const std::string& id, const Plan& plan, WriteBatch& writes);
+    /// A note edited here since the decision stays as it is and goes up.
+    void KeepEdited(const NoteListItem& item, Plan& plan, WriteBatch& writes);
     /// Records the note's exchange with the row as it is now stored.
     void RecordRow(const std::string& id, const std::string& serverDate, const std::string& serverDeleted);
     NoteUpload UploadOf(const std::string& id, const Entry& entry) const;
@@ -138,5 +154,7 @@ private:
     std::string m_password;
     std::string m_conflictTime;
     std::unique_ptr<NoteSyncState> m_state;
+    /// The run's uncommitted local writes, while it has any.
+    WriteBatch* m_writes = nullptr;
     SyncReport m_report;
 };

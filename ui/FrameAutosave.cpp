@@ -82,8 +82,9 @@ void FrameAutosave::OnTimer(wxTimerEvent&)
 {
     if (m_frame.IsBeingDeleted())
         return;
-    // A modal dialog or a synchronisation run has the frame disabled: the
-    // notepad is not written under them; try again after another quiet time.
+    // A modal dialog, or a run that a command waits for, has the frame
+    // disabled: the notepad is not written under them; try again after
+    // another quiet time. A run the user works on during lets it be saved.
     if (!m_frame.IsEnabled())
     {
         m_timer.StartOnce(static_cast<int>(m_quiet.count()));

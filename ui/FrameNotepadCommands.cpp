@@ -69,7 +69,8 @@ void QuorvelFrame::FinishConstruction()
     if (!m_syncPending)
         return;
     m_syncPending = false;
-    CallAfter([this] { RunSynchronization(false); });
+    // Whatever it brings, the user may work on meanwhile.
+    CallAfter([this] { RunSynchronization(false, true); });
 }
 
 wxString QuorvelFrame::NoteStatusText() const

@@ -13,6 +13,8 @@
 #include "sync/Synchronizer.h"
 #include "ui/CommandIds.h"
 #include "ui/FrameSyncUserInterface.h"
+#include "ui/QuorvelPanel.h"
+#include "ui/QuorvelTreeCtrl.h"
 #include "ui/StoreFailureMessage.h"
 
 #include <wx/filefn.h>
@@ -24,7 +26,15 @@
 void QuorvelFrame::CreateSynchronizer()
 {
     if (!m_syncUi)
-        m_syncUi = std::make_unique<FrameSyncUserInterface>(this, [this] { return m_notepadPath; });
+    {
+        FrameSyncUserInterface::Editing editing;
+        editing.editedNote = [this] { return NoteInEditor(); };
+        editing.storeEdits = [this] { return StoreTypedText(); };
+        editing.noteWritten = [this](const std::string& id) { FollowNoteWritten(id); };
+        editing.runUnderWay = [this](bool underWay) { HoldCommandsForRun(underWay); };
+        m_syncUi = std::make_unique<FrameSyncUserInterface>(
+            this, [this] { return m_notepadPath; }, std::move(editing));
+    }
     m_syncUrl = theConfig->GetString(STRING_SERVICE_URL).utf8_string();
     const int inFlight = std::clamp(theConfig->GetInt(INT_SYNC_TRANSFERS), 1, 16);
     auto factory = [url = m_syncUrl] { return std::make_unique<ServiceClient>(url); };
@@ -32,7 +42,7 @@ void QuorvelFrame::CreateSynchronizer()
                                                     wxString(kSiteAddress) + "/help/download");
 }
 
-bool QuorvelFrame::RunSynchronization(bool interactive)
+bool QuorvelFrame::RunSynchronization(bool interactive, bool windowUsable)
 {
     if (!m_synchronizer || m_synchronizer->IsRunning())
         return false;
@@ -40,7 +50,10 @@ bool QuorvelFrame::RunSynchronization(bool interactive)
     if (theConfig->GetString(STRING_SERVICE_URL).utf8_string() != m_syncUrl)
         CreateSynchronizer();
     m_syncUi->SetInteractive(interactive);
+    m_syncUi->SetWindowUsable(windowUsable);
+    m_runWindowUsable = windowUsable;
     const bool ok = m_synchronizer->Synchronize(interactive);
+    m_runWindowUsable = false;
     if (!m_newAccount.empty())
     {
         const wxString login = m_newAccount;
@@ -67,25 +80,32 @@ bool QuorvelFrame::RunSynchronization(bool interactive)
 void QuorvelFrame::ShowSyncChanges()
 {
     const SyncReport& report = m_synchronizer->LastReport();
+    const bool currentGone = m_currentGoneInRun;
+    m_currentGoneInRun = false;
     if (IsBeingDeleted() || !m_db.IsOpen() || report.changedIds.empty())
         return;
-    // What the editor shows must be what the notepad holds, or the next save
-    // would store the old text over the downloaded one; a note the run
-    // deleted is never current.
-    bool currentGone = false;
-    if (!m_entry.id.empty())
+    // The editor followed every note the run wrote into it (a note the run
+    // deleted is never current); unless it was left without a note, what
+    // the user may be typing stays as it is and only the list is put right,
+    // where the user left it.
+    if (m_entry.id.empty())
     {
-        Entry stored;
-        stored.id = m_entry.id;
-        currentGone = m_db.GetEntry(stored) && (stored.id.empty() || stored.deleted);
-    }
-    if (currentGone)
-    {
-        m_entry = Entry();
-        ListEntries(kFirstNote);
+        if (currentGone)
+            m_entry = Entry();
+        ListEntries(currentGone ? wxString(kFirstNote) : wxString());
         return;
     }
-    ListEntries(wxString::FromUTF8(m_entry.id));
+    int count = 0;
+    const bool relisted = m_panel->GetTree()->UpdateNotes(
+        [&](NoteList& notes) {
+            count = m_db.ListNotes(notes);
+            return count >= 0;
+        },
+        m_entry.id);
+    if (relisted)
+        ShowListStatus(count);
+    else if (SaveEntry(false))
+        ListEntries(wxString::FromUTF8(m_entry.id));
 }
 
 void QuorvelFrame::BindSyncCommands()
@@ -167,7 +187,7 @@ void QuorvelFrame::OnSynchronize(wxCommandEvent&)
     // A run may reload the current note: not over text that could not be stored.
     if (!SaveEntry(false))
         return;
-    if (RunSynchronization(true))
+    if (RunSynchronization(true, true))
     {
         SetStatusText(wxString::FromUTF8(m_db.GetSynch()), 2);
         const SyncReport& report = m_synchronizer->LastReport();

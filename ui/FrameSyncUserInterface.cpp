@@ -1,28 +1,19 @@
 #include "ui/FrameSyncUserInterface.h"
 
 #include "dialogs/OpenUrl.h"
+#include "dialogs/SyncProgressDialog.h"
 #include "ui/StoreFailureMessage.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include <algorithm>
-
-const char* const FrameSyncUserInterface::kProgressName = "sync_progress";
-
-namespace {
-// Steps of the progress bar; the last one is never reached, so the window
-// never turns into a "Done" box waiting to be closed.
-constexpr int kRange = 1000;
-} // namespace
-
-FrameSyncUserInterface::FrameSyncUserInterface(wxFrame* frame, std::function<wxString()> notepad)
-    : m_frame(frame), m_notepad(std::move(notepad))
+FrameSyncUserInterface::FrameSyncUserInterface(wxFrame* frame, std::function<wxString()> notepad,
+                                               Editing editing)
+    : m_frame(frame), m_notepad(std::move(notepad)), m_editing(std::move(editing))
 {}
 
 FrameSyncUserInterface::~FrameSyncUserInterface()
@@ -48,12 +39,16 @@ void FrameSyncUserInterface::ShowNotesUnreadable(const wxString& detail)
 
 void FrameSyncUserInterface::BeginBusy(const wxString& text)
 {
-    // The notepad is not to be changed under the run: no typing, no
-    // commands; painting goes on.
-    m_disabler = std::make_unique<wxWindowDisabler>();
+    // A run that a command waits for keeps every window waiting with it;
+    // otherwise only the commands that would clash with the run are held.
+    if (!m_windowUsable)
+        m_disabler = std::make_unique<wxWindowDisabler>();
+    m_busy = true;
     m_busySince = std::chrono::steady_clock::now();
     m_cancelled = false;
     m_progressStatus = text;
+    if (m_editing.runUnderWay)
+        m_editing.runUnderWay(true);
     if (m_frame)
         m_frame->SetStatusText(text, 0);
 }
@@ -62,6 +57,9 @@ void FrameSyncUserInterface::EndBusy()
 {
     CloseProgress();
     m_disabler.reset();
+    m_busy = false;
+    if (m_editing.runUnderWay)
+        m_editing.runUnderWay(false);
     // The run's progress goes; what the run said about its end stays.
     if (m_frame && m_frame->GetStatusBar() && m_frame->GetStatusBar()->GetStatusText(0) == m_progressStatus)
         m_frame->SetStatusText(wxString(), 0);
@@ -86,26 +84,21 @@ bool FrameSyncUserInterface::Progress(const wxString& text, int done, int total)
         m_interactive || std::chrono::steady_clock::now() - m_busySince >= kSilentProgressDelay;
     if (!m_progress && showWindow && !m_cancelled)
     {
-        m_progress = new wxProgressDialog(_("Synchronization"), text, kRange, m_frame,
-                                          wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_SMOOTH);
-        m_progress->SetName(kProgressName);
-        m_progress->SetMinSize(m_progress->FromDIP(wxSize(380, -1)));
-        m_progress->Fit();
+        m_progress = new SyncProgressDialog(m_frame);
+        m_progress->ShowProgress(text, done, total);
+        m_progress->ShowBesideParent();
     }
     if (m_progress)
-    {
-        const bool goOn = total > 0 ? m_progress->Update(std::min(kRange - 1, done * kRange / total), text)
-                                    : m_progress->Pulse(text);
-        if (!goOn)
-            m_cancelled = true;
-    }
-    else if (m_frame)
+        m_progress->ShowProgress(text, done, total);
+    // The status line says it too: the window may be out of the way.
+    if (m_frame && text != m_progressStatus)
     {
         m_progressStatus = text;
         m_frame->SetStatusText(text, 0);
     }
-    // Repaints, timers and the Cancel button; the windows are disabled.
-    wxTheApp->Yield(false);
+    // Repaints, timers, the Cancel button and, in a usable window, the
+    // user's own work. Not inside another yield: the run then just goes on.
+    wxTheApp->Yield(true);
     if (m_progress && m_progress->WasCancelled())
         m_cancelled = true;
     return !m_cancelled;
@@ -115,4 +108,20 @@ void FrameSyncUserInterface::ShowStatus(const wxString& text)
 {
     if (m_frame)
         m_frame->SetStatusText(text, 0);
+}
+
+std::string FrameSyncUserInterface::EditedNote()
+{
+    return m_editing.editedNote ? m_editing.editedNote() : std::string();
+}
+
+bool FrameSyncUserInterface::StoreEdits()
+{
+    return m_editing.storeEdits ? m_editing.storeEdits() : true;
+}
+
+void FrameSyncUserInterface::NoteWritten(const std::string& id)
+{
+    if (m_editing.noteWritten)
+        m_editing.noteWritten(id);
 }

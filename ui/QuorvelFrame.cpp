@@ -66,6 +66,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     BindNotepadCommands();
     BindNoteCommands();
     BindEditorCommands();
+    BindRunHolds();
 
     CreatePane();
     ApplyEditorSettings();
@@ -169,7 +170,9 @@ void QuorvelFrame::SaveShutdownState()
         return;
     if (!m_dropUnsaved)
         SaveEntry(false);
-    SynchronizeQuietly();
+    // A close that stopped a run does not wait for another.
+    if (!m_closeStoppedRun)
+        SynchronizeQuietly();
     // A password outlives the session only when the account logs in by itself.
     // A failed read (another copy holding the lock) changes nothing, and with
     // no password stored the file is left untouched, so a session without
@@ -337,10 +340,19 @@ void QuorvelFrame::UpdateAccountMenu()
 
 void QuorvelFrame::OnClose(wxCloseEvent& event)
 {
-    // A run under way finishes (or is cancelled) first.
-    if (m_synchronizer && m_synchronizer->IsRunning() && event.CanVeto())
+    // A run under way finishes first. One the user works on during is
+    // cancelled, and the window closes as usual once it has stopped; the
+    // window is never destroyed under it, even by a close that cannot wait.
+    if (m_synchronizer && m_synchronizer->IsRunning() && (event.CanVeto() || m_runWindowUsable))
     {
-        event.Veto();
+        if (event.CanVeto())
+            event.Veto();
+        if (m_runWindowUsable)
+        {
+            m_closeWanted = true;
+            m_closeStoppedRun = true;
+            m_syncUi->RequestCancel();
+        }
         return;
     }
     m_closing = true;

@@ -9,6 +9,7 @@
 
 #include <wx/frame.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,18 @@ public:
     const Entry& GetCurrentEntry() const { return m_entry; }
     QuorvelPanel* GetPanel() const { return m_panel; }
     QuorvelToolBar* GetQuorvelToolBar() const { return m_toolBar; }
+
+    /// True while a synchronisation run waits and the commands that would
+    /// clash with it are held (FrameSyncRun.cpp).
+    bool IsHoldingForRun() const { return m_holdingForRun; }
+    /// Whether a command would clash with a synchronisation run under way:
+    /// another run, replacing or closing the notepad, the account, deleting,
+    /// importing or changing the properties of a note, the language.
+    static bool ClashesWithRun(int id);
+
+protected:
+    /// A held command that still arrives (an accelerator) is dropped.
+    bool TryBefore(wxEvent& event) override;
 
 private:
     void BuildMenus();
@@ -198,10 +211,26 @@ private:
 
     // New notepad, synchronisation, account and preferences (FrameSyncCommands.cpp).
     void CreateSynchronizer();
-    /// One run (the windows wait but repaint); afterwards the editor and the
-    /// tree show what the notepad holds. True as Synchronize.
-    bool RunSynchronization(bool interactive);
+    /// One run; afterwards the editor and the tree show what the notepad
+    /// holds. With windowUsable the user works on meanwhile; otherwise (a
+    /// command waits for the run before it replaces the notepad) the windows
+    /// wait but repaint. True as Synchronize.
+    bool RunSynchronization(bool interactive, bool windowUsable = false);
     void ShowSyncChanges();
+
+    // While a run waits (FrameSyncRun.cpp).
+    void BindRunHolds();
+    /// Greys the commands that would clash with a run, or gives them back
+    /// the state they had.
+    void HoldCommandsForRun(bool hold);
+    /// The note the editor shows, "" when none.
+    std::string NoteInEditor() const;
+    /// Stores the editor's text before the run writes its note; false when
+    /// there is typed text that cannot be stored now.
+    bool StoreTypedText();
+    /// Shows the note again as the run stored it, if it is the current one,
+    /// the cursor kept where it was in the text around it.
+    void FollowNoteWritten(const std::string& id);
     void BindSyncCommands();
     void OnNewNotepad(wxCommandEvent& event);
     void OnSynchronize(wxCommandEvent& event);
@@ -255,6 +284,17 @@ private:
     bool m_syncPending = false;
     /// CloseFromOutside waits for the run under way to end.
     bool m_closeWanted = false;
+    /// The run under way lets the user work on.
+    bool m_runWindowUsable = false;
+    /// The user closed the window during a run, which was cancelled for it:
+    /// the close starts no other.
+    bool m_closeStoppedRun = false;
+    /// The commands that clash with a run are held; their states before.
+    bool m_holdingForRun = false;
+    std::map<int, bool> m_heldMenuStates;
+    std::map<int, bool> m_heldToolStates;
+    /// The run deleted the current note.
+    bool m_currentGoneInRun = false;
     /// The window is closing: its own dialog speaks for a failed save.
     bool m_closing = false;
     /// The user chose to close without the text that could not be stored.

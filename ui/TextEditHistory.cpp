@@ -44,6 +44,17 @@ TextEdit TextEditHistory::Difference(const wxString& before, const wxString& aft
     return edit;
 }
 
+long TextEditHistory::PositionAfter(const TextEdit& edit, long pos)
+{
+    const long removed = static_cast<long>(edit.removed.length());
+    const long inserted = static_cast<long>(edit.inserted.length());
+    if (pos <= edit.pos)
+        return pos;
+    if (pos >= edit.pos + removed)
+        return pos - removed + inserted;
+    return edit.pos + std::min(pos - edit.pos, inserted);
+}
+
 void TextEditHistory::Clear()
 {
     m_undo.clear();

@@ -31,6 +31,10 @@ public:
 
     /// The change between two whole texts, found by their common start and end.
     static TextEdit Difference(const wxString& before, const wxString& after);
+    /// Where a position in the text before the change lies after it: before
+    /// the change it stays, after it moves with the text, and inside it keeps
+    /// its distance from the change's start as far as the new text reaches.
+    static long PositionAfter(const TextEdit& edit, long pos);
 
     void Clear();
     /// Records a change; join puts it into the newest step whatever it is.

@@ -52,8 +52,18 @@ bool RecordingUi::Progress(const wxString& text, int, int)
 {
     if (progressTexts.empty() || progressTexts.back() != text)
         progressTexts.push_back(text);
+    if (onProgress)
+        onProgress(text);
     const int call = progressCalls++;
+    if (cancelAtProgress < 0 && cancelWhen && cancelWhen(text))
+        cancelAtProgress = call;
     return cancelAtProgress < 0 || call < cancelAtProgress;
+}
+
+bool RecordingUi::StoreEdits()
+{
+    ++storeEditsCalls;
+    return storeEdits ? storeEdits() : true;
 }
 
 void RecordingUi::ShowStatus(const wxString& text)
@@ -91,6 +101,8 @@ int SpyService::GetNote(const std::string& login, const std::string& password, c
 {
     calls.push_back("getNote");
     fetchedIds.push_back(id);
+    if (beforeGetNote)
+        beforeGetNote(id);
     m_fault.reset();
     m_failure.reset();
     if (failingNotes.count(id))

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,10 +38,24 @@ public:
     void OpenAddress(const wxString& address) override;
     bool Progress(const wxString& text, int done, int total) override;
     void ShowStatus(const wxString& text) override;
+    std::string EditedNote() override { return editedNote; }
+    bool StoreEdits() override;
+    void NoteWritten(const std::string& id) override { written.push_back(id); }
 
     bool answer = true;
     /// Progress answers false (Cancel) from this call on; -1 never.
     int cancelAtProgress = -1;
+    /// Progress answers false from the first text this is true for.
+    std::function<bool(const wxString& text)> cancelWhen;
+    /// What the user does while the run waits, at each Progress call.
+    std::function<void(const wxString& text)> onProgress;
+    /// The note an editor shows ("" none) and what storing its typed text
+    /// does (nothing, successfully, when unset).
+    std::string editedNote;
+    std::function<bool()> storeEdits;
+    int storeEditsCalls = 0;
+    /// The notes the run wrote here, in order.
+    std::vector<std::string> written;
     int progressCalls = 0;
     std::vector<wxString> progressTexts;
     std::vector<wxString> statuses;
@@ -99,6 +114,8 @@ public:
     std::optional<std::string> refuseUploads;
     /// Every setNote reaches the server but fails as if its answer were lost.
     bool loseUploadAnswers = false;
+    /// Called on the worker before each getNote is sent (it may wait there).
+    std::function<void(const std::string& id)> beforeGetNote;
 
     int Count(const std::string& operation) const;
 

@@ -10,6 +10,8 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -869,9 +871,20 @@ TEST_F(SynchronizerTransfers, SeveralInFlightGiveTheSameNotepadAsOneAtATime)
 TEST_F(SynchronizerTransfers, CancelKeepsWhatWasStoredAndTheNextRunFinishesTheRest)
 {
     ServerHolds(40);
-    // Cancel during the downloads: after the version check, the list and a
-    // few notes.
-    Ui().cancelAtProgress = 5;
+    // Cancel during the downloads, at their first report; the network is
+    // slow after the first notes, so most are still to come then.
+    std::promise<void> cancelled;
+    std::shared_future<void> cancelSeen = cancelled.get_future().share();
+    Spy().beforeGetNote = [cancelSeen](const std::string& id) {
+        if (id >= "s102")
+            cancelSeen.wait_for(std::chrono::seconds(20));
+    };
+    Ui().cancelWhen = [&cancelled](const wxString& text) {
+        if (!text.StartsWith("Downloading"))
+            return false;
+        cancelled.set_value();
+        return true;
+    };
 
     EXPECT_FALSE(C().Run(true));
 
@@ -890,7 +903,9 @@ TEST_F(SynchronizerTransfers, CancelKeepsWhatWasStoredAndTheNextRunFinishesTheRe
     EXPECT_EQ(Ui().statuses.back(), "Synchronization cancelled; the next synchronisation finishes the rest.");
     EXPECT_EQ(Ui().busyDepth, 0);
 
+    Ui().cancelWhen = nullptr;
     Ui().cancelAtProgress = -1;
+    Spy().beforeGetNote = nullptr;
     EXPECT_TRUE(C().Run(true));
     EXPECT_EQ(C().synchronizer->LastReport().downloaded, 40 - report.downloaded);
     EXPECT_EQ(C().LiveNotes().size(), 40u);

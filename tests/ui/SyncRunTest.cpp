@@ -3,6 +3,7 @@
 // happened, both sides of a conflict survive, and the editor always shows
 // what the notepad holds. The real application against the local server.
 #include "app/QuorvelApp.h"
+#include "dialogs/SyncProgressDialog.h"
 #include "store/NotepadDb.h"
 #include "store/StorageDate.h"
 #include "sync/ServiceClient.h"
@@ -12,14 +13,12 @@
 #include "tests/support/LocalSyncServer.h"
 #include "tests/support/StoreTestSupport.h"
 #include "tests/support/WizardDriver.h"
-#include "ui/FrameSyncUserInterface.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
 #include "ui/QuorvelTreeCtrl.h"
 
 #include <wx/button.h>
-#include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
@@ -34,12 +33,12 @@ const char* const kOld = "2021-01-01 10:00:00";
 const char* const kNewer = "2021-03-01 10:00:00";
 
 /// Watches the window while a run goes on: counts timer ticks (the event
-/// loop is alive), notes whether the frame was shown and disabled, reads the
+/// loop is alive), notes whether the frame was usable meanwhile, reads the
 /// progress window's texts and presses its Cancel button when told.
 class RunWatcher : public wxTimer
 {
 public:
-    explicit RunWatcher(wxFrame* frame) : m_frame(frame)
+    explicit RunWatcher(QuorvelFrame* frame) : m_frame(frame)
     {
         Start(20);
         // Every step of a run yields, and a yield sends one idle event: the
@@ -56,8 +55,8 @@ public:
     void Notify() override
     {
         ++ticks;
-        if (m_frame && m_frame->IsShown() && !m_frame->IsEnabled())
-            ++ticksDisabledButShown;
+        if (m_frame && m_frame->IsShown() && m_frame->IsHoldingForRun())
+            ++(m_frame->IsEnabled() ? ticksUsableDuringRun : ticksDisabledDuringRun);
         Look();
     }
 
@@ -69,8 +68,8 @@ public:
 
     void Look()
     {
-        auto* progress = dynamic_cast<wxProgressDialog*>(
-            wxWindow::FindWindowByName(FrameSyncUserInterface::kProgressName));
+        auto* progress =
+            dynamic_cast<SyncProgressDialog*>(wxWindow::FindWindowByName(SyncProgressDialog::kName));
         if (!progress || !progress->IsShown())
             return;
         const wxString message = progress->GetMessage();
@@ -88,12 +87,13 @@ public:
     }
 
     int ticks = 0;
-    int ticksDisabledButShown = 0;
+    int ticksUsableDuringRun = 0;
+    int ticksDisabledDuringRun = 0;
     bool cancelled = false;
     std::vector<wxString> messages;
 
 private:
-    wxFrame* m_frame;
+    QuorvelFrame* m_frame;
 };
 
 /// Writes notes straight to the server, as another device would have.
@@ -193,7 +193,8 @@ TEST_F(SyncRunTest, TheWindowIsUpBeforeAnyCallAndStaysAliveWhileTheServerHangs)
     YieldForEvents();
     EXPECT_TRUE(watcher.cancelled);
     EXPECT_GE(hanging.Connections(), 1);
-    EXPECT_GT(watcher.ticksDisabledButShown, 20);
+    EXPECT_GT(watcher.ticksUsableDuringRun, 20);
+    EXPECT_EQ(watcher.ticksDisabledDuringRun, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
     EXPECT_TRUE(m_frame->IsEnabled());
 
@@ -207,7 +208,8 @@ TEST_F(SyncRunTest, TheWindowIsUpBeforeAnyCallAndStaysAliveWhileTheServerHangs)
     };
     Command(wxID_SAVE);
     EXPECT_TRUE(again.cancelled);
-    EXPECT_GT(again.ticksDisabledButShown, 10);
+    EXPECT_GT(again.ticksUsableDuringRun, 10);
+    EXPECT_EQ(again.ticksDisabledDuringRun, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(8));
     EXPECT_TRUE(m_frame->IsEnabled());
     EXPECT_EQ(EditorText(), "tekst");
