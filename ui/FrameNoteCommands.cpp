@@ -1,11 +1,10 @@
-// Commands on single notes: add, delete, properties, search, import,
-// export and print. Part of QuorvelFrame.
+// Commands on single notes: add, delete, properties, search, import and
+// export. Part of QuorvelFrame.
 #include "ui/QuorvelFrame.h"
 
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
 #include "dialogs/SearchResultsChooser.h"
-#include "dialogs/WebAddress.h"
 #include "store/NoteIdGenerator.h"
 #include "store/StorageDate.h"
 #include "ui/CommandIds.h"
@@ -20,7 +19,6 @@
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/html/htmprint.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -44,8 +42,6 @@ void QuorvelFrame::BindNoteCommands()
     Bind(wxEVT_MENU, &QuorvelFrame::OnSearch, this, ID_SEARCH);
     Bind(wxEVT_MENU, &QuorvelFrame::OnImport, this, ID_IMPORT);
     Bind(wxEVT_MENU, &QuorvelFrame::OnExport, this, ID_EXPORT);
-    Bind(wxEVT_MENU, &QuorvelFrame::OnPrint, this, wxID_PRINT);
-    Bind(wxEVT_MENU, &QuorvelFrame::OnPrintSetup, this, ID_PRINT_SETUP);
     BindForeignBytesCommands();
 }
 
@@ -55,12 +51,6 @@ bool QuorvelFrame::CheckEntryLoaded()
         return true;
     wxMessageBox(_("There are no notes loaded."), _("Error"), wxOK | wxICON_ERROR, this);
     return false;
-}
-
-wxString QuorvelFrame::MakePrintHeader() const
-{
-    return "<center><h2>" + wxGetTranslation(kSiteAddress) + " - " + NoteTextForDisplay(m_entry.subject)
-           + "</h2><h3>" + wxString::FromUTF8(m_entry.GetDateText()) + "</h3></center>";
 }
 
 void QuorvelFrame::OnAddNote(wxCommandEvent&)
@@ -268,19 +258,4 @@ bool QuorvelFrame::ExportTextToChosenFile()
         return false;
     }
     return true;
-}
-
-void QuorvelFrame::OnPrint(wxCommandEvent&)
-{
-    wxString text = m_panel ? m_panel->GetText() : wxString();
-    // Only line breaks are converted: markup typed in a note prints as markup.
-    text.Replace("\n", "<br>");
-    m_printing->SetHeader(MakePrintHeader(), wxPAGE_ALL);
-    m_printing->PrintText(text, wxEmptyString);
-}
-
-void QuorvelFrame::OnPrintSetup(wxCommandEvent&)
-{
-    // The paper chosen here stays with m_printing for later prints.
-    m_printing->PageSetup();
 }

@@ -39,8 +39,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
         TextViewPlatform::PrepareSpellChecking(QuorvelTextCtrl::SpellingLanguage());
     ShowSplash();
 
-    m_printing = new wxHtmlEasyPrinting("Print", this);
-    m_printing->GetPrintData()->SetPaperId(wxPAPER_LETTER);
+    CreatePrinting();
 
     CreateAccelerators();
     // The menu bar comes once the notepad is known (FinishReopening).
@@ -64,6 +63,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     BindSyncCommands();
     BindNotepadCommands();
     BindNoteCommands();
+    BindPrintCommands();
     BindEditorCommands();
 
     CreatePane();
@@ -208,6 +208,7 @@ void QuorvelFrame::BuildMenus()
     m_noteMenu->Append(ID_EXPORT, _("Export .txt"), _("Export "));
     m_noteMenu->AppendSeparator();
     m_noteMenu->Append(wxID_PRINT, _("Print\tCtrl-P"), _("Print"));
+    m_noteMenu->Append(wxID_PREVIEW, _("Print preview"), _("Show the note as it will be printed"));
     m_noteMenu->Append(ID_PRINT_SETUP, _("Print setup"), _("Print setup"));
 
     m_insertMenu = new wxMenu;

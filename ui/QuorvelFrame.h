@@ -81,8 +81,12 @@ public:
     // Note commands (FrameNoteCommands.cpp).
     /// True when a note is current; otherwise an error box says there is none.
     bool CheckEntryLoaded();
+
+    // Printing (FramePrinting.cpp).
     /// The HTML page header of a printed note: site, title and creation time.
     wxString MakePrintHeader() const;
+    /// The HTML the printer is handed: the editor's text as typed.
+    wxString MakePrintPage() const;
 
     NotepadDb& GetDb() { return m_db; }
     const Entry& GetCurrentEntry() const { return m_entry; }
@@ -205,7 +209,15 @@ private:
     void OnExport(wxCommandEvent& event);
     /// Asks for a file and writes the editor's text there; true once written.
     bool ExportTextToChosenFile();
+
+    // Printing (FramePrinting.cpp).
+    /// The printer with the paper and orientation of the last session.
+    void CreatePrinting();
+    void BindPrintCommands();
+    /// Keeps the paper and orientation for the next session.
+    void StorePrintSettings();
     void OnPrint(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
 
     QuorvelPanel* m_panel = nullptr;
