@@ -13,6 +13,7 @@
 #include "ui/NoteTextFile.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
+#include "ui/QuorvelTreeCtrl.h"
 #include "ui/SearchMatch.h"
 #include "ui/StoreFailureMessage.h"
 
@@ -102,8 +103,14 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
-    if (wxMessageBox(_("Are you sure?"), _("Message"), wxYES_NO, this) != wxYES)
+    const wxString title = NoteTextForDisplay(m_entry.subject);
+    // No is the answer Enter gives: a deletion is never a slip of the key.
+    const wxString question =
+        title.empty() ? _("Delete this note?") : wxString::Format(_("Delete the note \"%s\"?"), title);
+    if (wxMessageBox(question, _("Delete note"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return;
+    // The note beside it in the list takes its place: the next, else the previous.
+    const wxString neighbour = NeighbourInList(wxString::FromUTF8(m_entry.id));
     if (!m_db.DeleteEntry(m_entry))
     {
         ShowDbError(StoreTask::DeleteNote);
@@ -111,7 +118,21 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
     }
     const std::string deleted = m_entry.id;
     m_entry.id.clear();
-    ListEntry(wxString::FromUTF8(deleted));
+    ListEntry(wxString::FromUTF8(deleted), neighbour);
+}
+
+wxString QuorvelFrame::NeighbourInList(const wxString& id) const
+{
+    const QuorvelTreeCtrl* tree = m_panel ? m_panel->GetTree() : nullptr;
+    if (!tree)
+        return wxString();
+    for (int node = 0; node < tree->GetNodeCount(); ++node)
+        if (tree->GetNodeId(node) == id)
+        {
+            const wxString next = tree->GetNodeId(node + 1);
+            return next.empty() ? tree->GetNodeId(node - 1) : next;
+        }
+    return wxString();
 }
 
 void QuorvelFrame::OnNoteProperties(wxCommandEvent&)

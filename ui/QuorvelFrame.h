@@ -203,6 +203,8 @@ private:
     void BindNoteCommands();
     void OnAddNote(wxCommandEvent& event);
     void OnDeleteNote(wxCommandEvent& event);
+    /// The id of the note listed after the one with id, else before it; "".
+    wxString NeighbourInList(const wxString& id) const;
     void OnNoteProperties(wxCommandEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnImport(wxCommandEvent& event);

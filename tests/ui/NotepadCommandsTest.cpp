@@ -251,11 +251,13 @@ TEST_F(NotepadCommandsTest, EveryLiveNoteIsListedAndCounted)
 
     EXPECT_EQ(Editor()->GetValue(), "t");
 
-    // Deleting the current note lists the rest, counted, with none current.
-    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Are you sure?"));
+    // Deleting the current note lists the rest, the one before it current
+    // (it was the last).
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Delete the note"));
     EXPECT_EQ(TreeLabels(Tree()).size(), 149u);
-    EXPECT_EQ(Status(1), "Number of notes: 149");
-    EXPECT_EQ(Editor()->GetValue(), "");
+    EXPECT_EQ(Pane()->GetSelectedId(), "n001");
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "n001");
+    EXPECT_EQ(Status(1), "private, created 2026-01-02 03:04:05");
 
     // Listing and counting changed no other note, then or at the end.
     Stop();
