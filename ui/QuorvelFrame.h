@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,10 @@ private:
     /// missing note leaves none current. False (and the current note
     /// unchanged) when it cannot be read.
     bool LoadEntry(const std::string& id);
+    /// Asks once (after the current event) for the title of the current note
+    /// when it has none; a note written without one by another program or
+    /// the service is asked about once a session.
+    void AskForMissingTitle();
     /// Forgets the current note, as when the notepad changes.
     void ClearEntry();
     /// True when another writer changed the current note's stored row since
@@ -252,6 +257,10 @@ private:
     bool m_dropUnsaved = false;
     /// The close handler stored what a session leaves behind.
     bool m_shutdownSaved = false;
+    /// A listing is selecting its current note in the tree.
+    bool m_listing = false;
+    /// Notes without a title whose title was asked for this session.
+    std::set<std::string> m_titleAsked;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;
