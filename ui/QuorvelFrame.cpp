@@ -193,7 +193,8 @@ void QuorvelFrame::BuildMenus()
     m_notepadMenu->Append(wxID_CLOSE, _("Close Notepad"), _("Close Notepad"));
     AppendRecentNotepads(m_notepadMenu);
     m_notepadMenu->AppendSeparator();
-    m_notepadMenu->Append(ID_SETTINGS, _("Settings..."), _("Program settings"));
+    // Named as its dialog is.
+    m_notepadMenu->Append(ID_SETTINGS, _("Preferences..."), _("Program settings"));
     m_notepadMenu->Append(ID_LANGUAGE, _("Language..."), _("Change language"));
     m_notepadMenu->AppendSeparator();
     m_notepadMenu->Append(wxID_EXIT, _("Exit"), _("Exit"));
