@@ -89,6 +89,9 @@ void QuorvelPreferencesPanel::UpdateWarning()
     if (show == m_warning->IsShown())
         return;
     m_warning->Show(show);
+    // Being built: the sizers lay it out once they are complete.
+    if (!GetSizer())
+        return;
     // The panel and its dialog grow to show the line as soon as it is
     // wanted (and shrink back in height without it), keeping their width.
     GetSizer()->SetSizeHints(this);
