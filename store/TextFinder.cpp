@@ -53,7 +53,8 @@ SearchedText Prepare(std::string_view text, bool fold)
         {
             UChar32 c;
             U8_NEXT(p, i, n, c);
-            const std::string_view one = text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start));
+            const std::string_view one =
+                text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start));
             if (fold && c >= 0)
                 AppendFoldCase(one, searched.bytes);
             else

@@ -19,7 +19,7 @@ void QuorvelFrame::CreatePrinting()
     wxPrintData* data = m_printing->GetPrintData();
     const int paper = theConfig->GetInt(INT_PRINT_PAPER);
     data->SetPaperId(paper > wxPAPER_NONE && paper <= wxPAPER_A1 ? static_cast<wxPaperSize>(paper)
-                                                                  : wxPAPER_LETTER);
+                                                                 : wxPAPER_LETTER);
     const int orientation = theConfig->GetInt(INT_PRINT_ORIENTATION);
     if (orientation == wxPORTRAIT || orientation == wxLANDSCAPE)
         data->SetOrientation(static_cast<wxPrintOrientation>(orientation));

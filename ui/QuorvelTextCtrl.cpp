@@ -169,7 +169,8 @@ void QuorvelTextCtrl::OnReplace(wxFindDialogEvent& event)
     long to = 0;
     GetSelection(&from, &to);
     // Only a match is replaced; otherwise this finds the first one.
-    if (from != to && MakeFinder(GetValue(), event).IsMatch(static_cast<size_t>(from), static_cast<size_t>(to)))
+    if (from != to
+        && MakeFinder(GetValue(), event).IsMatch(static_cast<size_t>(from), static_cast<size_t>(to)))
     {
         ChangeAsOneStep(from, to, event.GetReplaceString());
         // The next search starts past the new text, or before it going up.

@@ -418,7 +418,8 @@ TEST_F(PreferencesTest, TheClearTextWarningComesIntoViewWhileTheAddressIsTyped)
     // Where the line lies inside the dialog's client area.
     const auto placed = [&dialog](wxWindow* control) {
         wxRect rect(control->GetPosition(), control->GetSize());
-        for (wxWindow* parent = control->GetParent(); parent && parent != &dialog; parent = parent->GetParent())
+        for (wxWindow* parent = control->GetParent(); parent && parent != &dialog;
+             parent = parent->GetParent())
             rect.Offset(parent->GetPosition() + parent->GetClientAreaOrigin());
         return rect;
     };

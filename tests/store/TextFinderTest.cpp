@@ -41,8 +41,8 @@ TEST(TextFinderTest, FindsWholeCharactersAndCountsPositionsInCharacters)
         // Folds that change the length: positions stay those of the text.
         {"Straße STRASSE straße!", "strasse", false, false, {{0, 6}, {7, 14}, {15, 21}}},
         {"Straße STRASSE", "STRASSE", true, false, {{7, 14}}},
-        {"ß", "s", false, false, {}},         // half of a character is no match
-        {"ße", "se", false, false, {}},       // nor is a match starting inside one
+        {"ß", "s", false, false, {}},          // half of a character is no match
+        {"ße", "se", false, false, {}},        // nor is a match starting inside one
         {"xßy", "ss", false, false, {{1, 2}}}, // but the whole character is
         {"İ i\xcc\x87 I", "İ", false, false, {{0, 1}, {2, 4}}},
         {"ﬁne FINE", "fine", false, false, {{0, 3}, {4, 8}}},

@@ -10,11 +10,11 @@
 #include "ui/QuorvelToolBar.h"
 #include "ui/QuorvelTreeCtrl.h"
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/splash.h>
 #include <wx/statusbr.h>
-#include <wx/dcclient.h>
 #include <wx/uiaction.h>
 
 #include <fstream>
@@ -327,7 +327,8 @@ TEST_F(FrameTest, TheNotesListShowsTitlesAtTheDefaultSizeAndKeepsTheWidthTheUser
 
     // The user drags the sash: the width is kept for the next start.
     wxUIActionSimulator sim;
-    const wxPoint sash = pane->ClientToScreen(wxPoint(width + pane->GetSashSize() / 2, pane->GetClientSize().y / 2));
+    const wxPoint sash =
+        pane->ClientToScreen(wxPoint(width + pane->GetSashSize() / 2, pane->GetClientSize().y / 2));
     sim.MouseMove(sash);
     YieldForEvents();
     sim.MouseDown();

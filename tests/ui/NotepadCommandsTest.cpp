@@ -189,7 +189,8 @@ TEST_F(NotepadCommandsTest, CloseNotepadEmptiesTheEditorAndShowsTheTwoMenuBar)
 TEST_F(NotepadCommandsTest, ANoteWithoutTitleIsAskedForOneOnceWhenPickedAndNeverAtASave)
 {
     const std::string path = MakeNotepadFile(
-        m_dir, {{"id-x", "", "", "untitled"}, {"id-y", "", "1", "also untitled"}, {"id-b", "Beta", "0", "b"}});
+        m_dir,
+        {{"id-x", "", "", "untitled"}, {"id-y", "", "1", "also untitled"}, {"id-b", "Beta", "0", "b"}});
     const auto nodeOf = [this](const wxString& id) {
         for (int node = 0; node < Tree()->GetNodeCount(); ++node)
             if (Tree()->GetNodeId(node) == id)
@@ -236,8 +237,8 @@ TEST_F(NotepadCommandsTest, ANoteWithoutTitleIsAskedForOneOnceWhenPickedAndNever
             ClickWindow(dialog->FindWindow(wxID_OK));
         });
         // Once named the note moves in the list: clicked until it is current.
-        ASSERT_TRUE(
-            ClickNodeUntil(Tree(), nodeOf("id-y"), [this] { return m_frame->GetCurrentEntry().id == "id-y"; }));
+        ASSERT_TRUE(ClickNodeUntil(Tree(), nodeOf("id-y"),
+                                   [this] { return m_frame->GetCurrentEntry().id == "id-y"; }));
         YieldForEvents();
     }
     const Entry named = ReadNote(path, "id-y");
