@@ -80,18 +80,16 @@ QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const
     // which it then keeps whatever the window's size.
     SetMinimumPaneSize(kMinPaneWidth);
     const int stored = theConfig ? theConfig->GetInt(INT_NOTES_LIST_WIDTH) : 0;
-    if (stored > 0)
-    {
-        SplitVertically(left, right, stored);
-    }
-    else
-    {
-        SetSashGravity(kListShare);
-        SplitVertically(left, right, DefaultListWidth(size.x));
-    }
+    m_listWidthChosen = stored > 0;
+    SplitVertically(left, right, m_listWidthChosen ? stored : DefaultListWidth(size.x));
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (!m_listWidthChosen && IsSplit())
+            SetSashPosition(DefaultListWidth(event.GetSize().x));
+    });
     Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
         event.Skip();
-        SetSashGravity(0.0);
+        m_listWidthChosen = true;
         if (theConfig && event.GetSashPosition() > 0)
             theConfig->SetInt(INT_NOTES_LIST_WIDTH, event.GetSashPosition());
     });
@@ -102,6 +100,8 @@ int QuorvelPanel::DefaultListWidth(int paneWidth)
 {
     // A share of the width, enough for a title of a few words, and never
     // more than half.
+    if (paneWidth <= 0)
+        return kMinListWidth; // not sized yet
     const int share = static_cast<int>(paneWidth * kListShare);
     return std::min(std::max(share, kMinListWidth), std::max(paneWidth / 2, kMinPaneWidth));
 }

@@ -61,4 +61,6 @@ private:
     NotepadDb* m_db = nullptr;
     wxHyperlinkCtrl* m_link = nullptr;
     ForeignBytesNotice* m_notice = nullptr;
+    /// The user dragged the list's edge (now or in an earlier session).
+    bool m_listWidthChosen = false;
 };
