@@ -75,6 +75,10 @@ bool QuorvelApp::OnInit()
     m_frame =
         new QuorvelFrame(product::kName, geometry.position, geometry.size, &m_locale, std::move(m_reopened));
     m_frame->Show(true);
+    // A window manager may place a new window where it likes: asked again
+    // once the window is on screen.
+    if (geometry.position != WindowGeometry().position)
+        m_frame->Move(geometry.position);
     SetTopWindow(m_frame);
     // A log-out or a kill closes the window as its close box does.
     // Posted, so the close runs as an event of the toolkit's, which then

@@ -31,6 +31,10 @@ const SettingDescriptor<int> kIntDefaults[INT_SETTING_COUNT] = {
     {"Language", wxTRANSLATE("Language."), 1},
     {"EditorFontSize", wxTRANSLATE("Editor font size."), 8},
     {"SyncTransfers", wxTRANSLATE("Notes transferred at once during synchronization."), 4},
+    // 0: not chosen yet (the list takes its share of the window, the paper is Letter).
+    {"NotesListWidth", wxTRANSLATE("Width of the notes list."), 0},
+    {"PrintPaper", wxTRANSLATE("Paper for printing."), 0},
+    {"PrintOrientation", wxTRANSLATE("Page orientation for printing."), 0},
 };
 
 const char* const kStringKeys[STRING_SETTING_COUNT][3] = {

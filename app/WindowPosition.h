@@ -7,7 +7,8 @@
 struct WindowGeometry
 {
     wxPoint position{-1, -1};
-    wxSize size{600, 400};
+    // Room for the notes list beside a note on a first start.
+    wxSize size{900, 600};
 };
 
 /// Reads "x y width height": runs of blanks separate, each piece is read by

@@ -8,7 +8,7 @@
 #include <wx/sizer.h>
 
 QuorvelPreferencesDialog::QuorvelPreferencesDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _("Options"))
+    : wxDialog(parent, wxID_ANY, _("Preferences"))
 {
     auto* outer = new wxBoxSizer(wxVERTICAL);
 

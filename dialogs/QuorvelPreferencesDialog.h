@@ -5,7 +5,7 @@
 class QuorvelPreferencesPanel;
 class wxButton;
 
-/// The "Options" dialog. Every click is already stored; "Ok" also stores
+/// The "Preferences" dialog (so named in the menu too). Every click is already stored; "Ok" also stores
 /// the web service's address, once it is a valid one.
 class QuorvelPreferencesDialog : public wxDialog
 {

@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 // The window id of each box is the index of its setting. The label is the
 // description as the settings table holds it (fixed before any catalog loads).
@@ -87,6 +89,20 @@ void QuorvelPreferencesPanel::UpdateWarning()
     if (show == m_warning->IsShown())
         return;
     m_warning->Show(show);
+    // Being built: the sizers lay it out once they are complete.
+    if (!GetSizer())
+        return;
+    // The panel and its dialog grow to show the line as soon as it is
+    // wanted (and shrink back in height without it), keeping their width.
+    GetSizer()->SetSizeHints(this);
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (top && top != this && top->GetSizer())
+    {
+        const wxSize fit = top->GetSizer()->ComputeFittingWindowSize(top);
+        top->SetMinSize(fit);
+        top->SetSize(std::max(fit.x, top->GetSize().x), fit.y);
+        top->Layout();
+    }
     Layout();
 }
 
@@ -98,7 +114,7 @@ bool QuorvelPreferencesPanel::TransferDataFromWindow()
     if (!IsServiceAddress(address))
     {
         wxMessageBox(_("The web service address must begin with http:// or https:// and name a server."),
-                     _("Options"), wxOK | wxICON_WARNING | wxCENTRE, this);
+                     _("Preferences"), wxOK | wxICON_WARNING | wxCENTRE, this);
         m_address->SetFocus();
         return false;
     }

@@ -93,10 +93,6 @@ void FrameAutosave::OnTimer(wxTimerEvent&)
     const Entry& entry = m_frame.GetCurrentEntry();
     if (entry.id.empty() || entry.id != m_noteId || !m_frame.GetDb().IsOpen())
         return;
-    // Saving such a note opens the properties dialog; not under the user's
-    // typing. It is stored when the user leaves it.
-    if (entry.subject.empty() || entry.category.empty())
-        return;
     // A notepad that cannot be written now (locked, read-only for a while)
     // gets the text once it can: try again after the longer wait.
     if (!m_frame.SaveEntry(false))

@@ -1,11 +1,10 @@
-// Commands on single notes: add, delete, properties, search, import,
-// export and print. Part of QuorvelFrame.
+// Commands on single notes: add, delete, properties, search, import and
+// export. Part of QuorvelFrame.
 #include "ui/QuorvelFrame.h"
 
 #include "dialogs/QuorvelEntryPropsDialog.h"
 #include "dialogs/QuorvelSearchDialog.h"
 #include "dialogs/SearchResultsChooser.h"
-#include "dialogs/WebAddress.h"
 #include "store/NoteIdGenerator.h"
 #include "store/StorageDate.h"
 #include "ui/CommandIds.h"
@@ -15,13 +14,13 @@
 #include "ui/NoteTextFile.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
+#include "ui/QuorvelTreeCtrl.h"
 #include "ui/SearchMatch.h"
 #include "ui/StoreFailureMessage.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/html/htmprint.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -45,8 +44,6 @@ void QuorvelFrame::BindNoteCommands()
     Bind(wxEVT_MENU, &QuorvelFrame::OnSearch, this, ID_SEARCH);
     Bind(wxEVT_MENU, &QuorvelFrame::OnImport, this, ID_IMPORT);
     Bind(wxEVT_MENU, &QuorvelFrame::OnExport, this, ID_EXPORT);
-    Bind(wxEVT_MENU, &QuorvelFrame::OnPrint, this, wxID_PRINT);
-    Bind(wxEVT_MENU, &QuorvelFrame::OnPrintSetup, this, ID_PRINT_SETUP);
     BindForeignBytesCommands();
 }
 
@@ -56,12 +53,6 @@ bool QuorvelFrame::CheckEntryLoaded()
         return true;
     wxMessageBox(_("There are no notes loaded."), _("Error"), wxOK | wxICON_ERROR, this);
     return false;
-}
-
-wxString QuorvelFrame::MakePrintHeader() const
-{
-    return "<center><h2>" + wxGetTranslation(kSiteAddress) + " - " + NoteTextForDisplay(m_entry.subject)
-           + "</h2><h3>" + wxString::FromUTF8(m_entry.GetDateText()) + "</h3></center>";
 }
 
 void QuorvelFrame::OnAddNote(wxCommandEvent&)
@@ -113,8 +104,14 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
 {
     if (!m_db.CheckOpen() || !CheckEntryLoaded())
         return;
-    if (wxMessageBox(_("Are you sure?"), _("Message"), wxYES_NO, this) != wxYES)
+    const wxString title = NoteTextForDisplay(m_entry.subject);
+    // No is the answer Enter gives: a deletion is never a slip of the key.
+    const wxString question =
+        title.empty() ? _("Delete this note?") : wxString::Format(_("Delete the note \"%s\"?"), title);
+    if (wxMessageBox(question, _("Delete note"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return;
+    // The note beside it in the list takes its place: the next, else the previous.
+    const wxString neighbour = NeighbourInList(wxString::FromUTF8(m_entry.id));
     if (!m_db.DeleteEntry(m_entry))
     {
         ShowDbError(StoreTask::DeleteNote);
@@ -125,7 +122,21 @@ void QuorvelFrame::OnDeleteNote(wxCommandEvent&)
         m_journal->Forget();
     const std::string deleted = m_entry.id;
     m_entry.id.clear();
-    ListEntry(wxString::FromUTF8(deleted));
+    ListEntry(wxString::FromUTF8(deleted), neighbour);
+}
+
+wxString QuorvelFrame::NeighbourInList(const wxString& id) const
+{
+    const QuorvelTreeCtrl* tree = m_panel ? m_panel->GetTree() : nullptr;
+    if (!tree)
+        return wxString();
+    for (int node = 0; node < tree->GetNodeCount(); ++node)
+        if (tree->GetNodeId(node) == id)
+        {
+            const wxString next = tree->GetNodeId(node + 1);
+            return next.empty() ? tree->GetNodeId(node - 1) : next;
+        }
+    return wxString();
 }
 
 void QuorvelFrame::OnNoteProperties(wxCommandEvent&)
@@ -272,19 +283,4 @@ bool QuorvelFrame::ExportTextToChosenFile()
         return false;
     }
     return true;
-}
-
-void QuorvelFrame::OnPrint(wxCommandEvent&)
-{
-    wxString text = m_panel ? m_panel->GetText() : wxString();
-    // Only line breaks are converted: markup typed in a note prints as markup.
-    text.Replace("\n", "<br>");
-    m_printing->SetHeader(MakePrintHeader(), wxPAGE_ALL);
-    m_printing->PrintText(text, wxEmptyString);
-}
-
-void QuorvelFrame::OnPrintSetup(wxCommandEvent&)
-{
-    // The paper chosen here stays with m_printing for later prints.
-    m_printing->PageSetup();
 }

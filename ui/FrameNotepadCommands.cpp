@@ -195,12 +195,9 @@ bool QuorvelFrame::SaveEntry(bool force)
     if (m_entry.id.empty() || m_entry.deleted || !m_db.IsOpen())
         return true;
 
-    // A note is never stored without a title and a private flag.
-    if (m_entry.subject.empty() || m_entry.category.empty())
-    {
-        QuorvelEntryPropsDialog dialog(this, m_entry, true);
-        dialog.ShowModal();
-    }
+    // Nothing is asked here: a dialog inside a save would make every save,
+    // synchronisation and change of note wait for an answer. A note without
+    // a title is asked for one once, when the user picks it (ShowEntry).
 
     const wxString text = m_panel ? m_panel->GetText() : NoteTextForDisplay(m_entry.text);
     // Compared as shown: a stored text in an older encoding is not rewritten
@@ -230,6 +227,9 @@ bool QuorvelFrame::SaveEntry(bool force)
 
     Entry toStore = m_entry;
     toStore.text = bytes;
+    // A note without a private flag was shown as public: stored so.
+    if (toStore.category.empty())
+        toStore.category = "0";
     toStore.updated =
         std::chrono::system_clock::time_point(std::chrono::floor<std::chrono::seconds>(StorageNow()));
     if (!m_db.SetEntry(toStore))
@@ -281,7 +281,9 @@ void QuorvelFrame::ShowListing(const wxString& selection, int count, NoteList no
     }
     if (!LoadEntry(choice))
         ClearEntry();
+    m_listing = true;
     m_panel->ShowNote(m_entry, std::move(notes));
+    m_listing = false;
     ShowListStatus(count);
 }
 
@@ -344,6 +346,30 @@ void QuorvelFrame::ShowEntry(const wxString& id)
     SetStatusText(NoteStatusText(), 1);
 }
 
+void QuorvelFrame::AskForMissingTitle()
+{
+    if (m_entry.id.empty() || !m_entry.subject.empty() || m_titleAsked.count(m_entry.id))
+        return;
+    // Asked once the selection that made the note current has been handled,
+    // never inside a save, a run or another dialog.
+    const std::string id = m_entry.id;
+    CallAfter([this, id] {
+        if (m_entry.id != id || !m_entry.subject.empty() || m_titleAsked.count(id) || !IsEnabled()
+            || (m_synchronizer && m_synchronizer->IsRunning()))
+            return;
+        m_titleAsked.insert(id);
+        Entry edited = m_entry;
+        QuorvelEntryPropsDialog dialog(this, edited, true);
+        // Escape or an empty title leave the note as it was, and it is not asked again.
+        if (dialog.ShowModal() != wxID_OK || edited.subject.empty() || m_entry.id != id)
+            return;
+        m_entry.subject = edited.subject;
+        m_entry.category = edited.category;
+        if (SaveEntry(true))
+            ListEntry(wxString::FromUTF8(id));
+    });
+}
+
 void QuorvelFrame::OnTreeSelChanged(wxTreeEvent& event)
 {
     if (m_db.IsOpen() && !m_restoringSelection)
@@ -351,6 +377,9 @@ void QuorvelFrame::OnTreeSelChanged(wxTreeEvent& event)
         const wxString id = m_panel->GetSelectedId();
         if (!id.empty())
             ShowEntry(id);
+        // The user's own pick, not a listing's.
+        if (!id.empty() && !m_listing)
+            AskForMissingTitle();
     }
     event.Skip();
 }

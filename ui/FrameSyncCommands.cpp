@@ -195,7 +195,13 @@ void QuorvelFrame::OnSynchronize(wxCommandEvent&)
             SetStatusText(wxString::Format(_("Synchronized: %d downloaded, %d uploaded."), report.downloaded,
                                            report.uploaded),
                           0);
+        return;
     }
+    // A run that could not start tells nothing itself: said here, where the user looks.
+    if (m_syncSettings.WorkingOffline())
+        SetStatusText(_("Not synchronized: you are working off-line."), 0);
+    else if (m_db.GetLogin().empty() || !m_db.HasPassword())
+        SetStatusText(_("Not synchronized: the notepad has no login and password (Account, Settings)."), 0);
 }
 
 void QuorvelFrame::OnAccountSettings(wxCommandEvent&)

@@ -40,8 +40,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
         TextViewPlatform::PrepareSpellChecking(QuorvelTextCtrl::SpellingLanguage());
     ShowSplash();
 
-    m_printing = new wxHtmlEasyPrinting("Print", this);
-    m_printing->GetPrintData()->SetPaperId(wxPAPER_LETTER);
+    CreatePrinting();
 
     CreateAccelerators();
     // The menu bar comes once the notepad is known (FinishReopening).
@@ -65,6 +64,7 @@ QuorvelFrame::QuorvelFrame(const wxString& title, const wxPoint& pos, const wxSi
     BindSyncCommands();
     BindNotepadCommands();
     BindNoteCommands();
+    BindPrintCommands();
     BindEditorCommands();
     BindRunHolds();
 
@@ -208,7 +208,8 @@ void QuorvelFrame::BuildMenus()
                           _("Save the whole notepad in another file and go on working there"));
     AppendRecentNotepads(m_notepadMenu);
     m_notepadMenu->AppendSeparator();
-    m_notepadMenu->Append(ID_SETTINGS, _("Settings..."), _("Program settings"));
+    // Named as its dialog is.
+    m_notepadMenu->Append(ID_SETTINGS, _("Preferences..."), _("Program settings"));
     m_notepadMenu->Append(ID_LANGUAGE, _("Language..."), _("Change language"));
     m_notepadMenu->AppendSeparator();
     m_notepadMenu->Append(wxID_EXIT, _("Exit"), _("Exit"));
@@ -223,6 +224,7 @@ void QuorvelFrame::BuildMenus()
     m_noteMenu->Append(ID_EXPORT, _("Export .txt"), _("Export "));
     m_noteMenu->AppendSeparator();
     m_noteMenu->Append(wxID_PRINT, _("Print\tCtrl-P"), _("Print"));
+    m_noteMenu->Append(wxID_PREVIEW, _("Print preview"), _("Show the note as it will be printed"));
     m_noteMenu->Append(ID_PRINT_SETUP, _("Print setup"), _("Print setup"));
 
     m_insertMenu = new wxMenu;

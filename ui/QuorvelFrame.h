@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,12 @@ public:
     // Note commands (FrameNoteCommands.cpp).
     /// True when a note is current; otherwise an error box says there is none.
     bool CheckEntryLoaded();
+
+    // Printing (FramePrinting.cpp).
     /// The HTML page header of a printed note: site, title and creation time.
     wxString MakePrintHeader() const;
+    /// The HTML the printer is handed: the editor's text as typed.
+    wxString MakePrintPage() const;
 
     NotepadDb& GetDb() { return m_db; }
     /// The file of the notepad opened last.
@@ -154,6 +159,10 @@ private:
     /// missing note leaves none current. False (and the current note
     /// unchanged) when it cannot be read.
     bool LoadEntry(const std::string& id);
+    /// Asks once (after the current event) for the title of the current note
+    /// when it has none; a note written without one by another program or
+    /// the service is asked about once a session.
+    void AskForMissingTitle();
     /// Forgets the current note, as when the notepad changes.
     void ClearEntry();
     /// True when another writer changed the current note's stored row since
@@ -251,13 +260,23 @@ private:
     void BindNoteCommands();
     void OnAddNote(wxCommandEvent& event);
     void OnDeleteNote(wxCommandEvent& event);
+    /// The id of the note listed after the one with id, else before it; "".
+    wxString NeighbourInList(const wxString& id) const;
     void OnNoteProperties(wxCommandEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnImport(wxCommandEvent& event);
     void OnExport(wxCommandEvent& event);
     /// Asks for a file and writes the editor's text there; true once written.
     bool ExportTextToChosenFile();
+
+    // Printing (FramePrinting.cpp).
+    /// The printer with the paper and orientation of the last session.
+    void CreatePrinting();
+    void BindPrintCommands();
+    /// Keeps the paper and orientation for the next session.
+    void StorePrintSettings();
     void OnPrint(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
 
     QuorvelPanel* m_panel = nullptr;
@@ -301,6 +320,10 @@ private:
     bool m_dropUnsaved = false;
     /// The close handler stored what a session leaves behind.
     bool m_shutdownSaved = false;
+    /// A listing is selecting its current note in the tree.
+    bool m_listing = false;
+    /// Notes without a title whose title was asked for this session.
+    std::set<std::string> m_titleAsked;
     /// A login the wizard asked to create, until the first run after it.
     wxString m_newAccount;
     std::unique_ptr<FrameAutosave> m_autosave;

@@ -1,5 +1,6 @@
 #include "ui/QuorvelPanel.h"
 
+#include "app/QuorvelConfig.h"
 #include "dialogs/OpenUrl.h"
 #include "dialogs/WebAddress.h"
 #include "store/NotepadDb.h"
@@ -16,7 +17,13 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace {
+constexpr double kListShare = 0.3;
+constexpr int kMinListWidth = 220;
+constexpr int kMinPaneWidth = 80;
+
 wxFont HeaderFont()
 {
     return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Verdana");
@@ -69,8 +76,34 @@ QuorvelPanel::QuorvelPanel(NotepadDb* db, wxWindow* parent, wxWindowID id, const
     rightSizer->Add(m_editor, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 1);
     right->SetSizer(rightSizer);
 
-    SplitVertically(left, right, 190);
+    // The list takes its share of the width until the user gives it one,
+    // which it then keeps whatever the window's size.
+    SetMinimumPaneSize(kMinPaneWidth);
+    const int stored = theConfig ? theConfig->GetInt(INT_NOTES_LIST_WIDTH) : 0;
+    m_listWidthChosen = stored > 0;
+    SplitVertically(left, right, m_listWidthChosen ? stored : DefaultListWidth(size.x));
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (!m_listWidthChosen && IsSplit())
+            SetSashPosition(DefaultListWidth(event.GetSize().x));
+    });
+    Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+        event.Skip();
+        m_listWidthChosen = true;
+        if (theConfig && event.GetSashPosition() > 0)
+            theConfig->SetInt(INT_NOTES_LIST_WIDTH, event.GetSashPosition());
+    });
     m_link->Hide();
+}
+
+int QuorvelPanel::DefaultListWidth(int paneWidth)
+{
+    // A share of the width, enough for a title of a few words, and never
+    // more than half.
+    if (paneWidth <= 0)
+        return kMinListWidth; // not sized yet
+    const int share = static_cast<int>(paneWidth * kListShare);
+    return std::min(std::max(share, kMinListWidth), std::max(paneWidth / 2, kMinPaneWidth));
 }
 
 void QuorvelPanel::ShowNote(const Entry& current, const std::vector<Entry>& entries, int count)

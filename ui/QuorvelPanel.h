@@ -40,6 +40,9 @@ public:
     /// Lets the editor act on a forwarded editing command.
     void PassToEditor(wxCommandEvent& event);
 
+    /// The notes list's width on a first start, for a pane so wide.
+    static int DefaultListWidth(int paneWidth);
+
     QuorvelTreeCtrl* GetTree() const { return m_tree; }
     QuorvelTextCtrl* GetEditor() const { return m_editor; }
     wxStaticText* GetTitleLabel() const { return m_title; }
@@ -58,4 +61,6 @@ private:
     NotepadDb* m_db = nullptr;
     wxHyperlinkCtrl* m_link = nullptr;
     ForeignBytesNotice* m_notice = nullptr;
+    /// The user dragged the list's edge (now or in an earlier session).
+    bool m_listWidthChosen = false;
 };

@@ -1,9 +1,12 @@
 #include "ui/QuorvelTextCtrl.h"
 
+#include "store/TextFinder.h"
 #include "ui/CommandIds.h"
+#include "ui/FindDialogLayout.h"
 #include "ui/TextViewPlatform.h"
 
 #include <wx/datetime.h>
+#include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/translation.h>
 
@@ -11,17 +14,6 @@ const char* const QuorvelTextCtrl::kHorizontalLine = "\n________________________
 const char* const QuorvelTextCtrl::kDefaultFontFace = "Verdana";
 
 namespace {
-bool IsWordChar(wxUniChar c)
-{
-    return wxIsalnum(c) || c == '_';
-}
-
-bool IsWholeWord(const wxString& text, size_t at, size_t length)
-{
-    return (at == 0 || !IsWordChar(text[at - 1]))
-           && (at + length >= text.length() || !IsWordChar(text[at + length]));
-}
-
 /// The dialog's choices; searches the program starts itself (and events
 /// without a dialog) go forward and are case-sensitive.
 int SearchFlags(const wxFindDialogEvent& event)
@@ -32,28 +24,11 @@ int SearchFlags(const wxFindDialogEvent& event)
                                                                       : (wxFR_DOWN | wxFR_MATCHCASE);
 }
 
-/// The match nearest to start in the dialog's direction, or npos.
-size_t FindMatch(const wxString& text, const wxString& what, size_t start, int flags)
+TextFinder MakeFinder(const wxString& text, const wxFindDialogEvent& event)
 {
-    if (what.empty())
-        return wxString::npos;
-    const bool down = (flags & wxFR_DOWN) != 0;
-    const bool matchCase = (flags & wxFR_MATCHCASE) != 0;
-    const wxString haystack = matchCase ? text : text.Lower();
-    const wxString needle = matchCase ? what : what.Lower();
-    size_t at = start;
-    while (true)
-    {
-        at = down ? haystack.find(needle, at) : haystack.rfind(needle, at);
-        if (at == wxString::npos)
-            return at;
-        if (!(flags & wxFR_WHOLEWORD) || IsWholeWord(text, at, what.length()))
-            return at;
-        if (down)
-            ++at;
-        else if (at-- == 0)
-            return wxString::npos;
-    }
+    const int flags = SearchFlags(event);
+    return TextFinder(text.utf8_string(), event.GetFindString().utf8_string(), (flags & wxFR_MATCHCASE) != 0,
+                      (flags & wxFR_WHOLEWORD) != 0);
 }
 } // namespace
 
@@ -129,6 +104,7 @@ void QuorvelTextCtrl::ToggleFindDialog()
     m_findDialog->Bind(wxEVT_FIND_REPLACE, &QuorvelTextCtrl::OnReplace, this);
     m_findDialog->Bind(wxEVT_FIND_REPLACE_ALL, &QuorvelTextCtrl::OnReplaceAll, this);
     m_findDialog->Bind(wxEVT_FIND_CLOSE, &QuorvelTextCtrl::OnFindClose, this);
+    AddFindNotice(m_findDialog);
     m_findDialog->Show(true);
 }
 
@@ -144,32 +120,47 @@ void QuorvelTextCtrl::OnFindClose(wxFindDialogEvent&)
 void QuorvelTextCtrl::FindNext(wxFindDialogEvent& event)
 {
     const wxString what = event.GetFindString();
-    const wxString text = GetValue();
-    const int flags = SearchFlags(event);
+    if (what.empty())
+        return;
+    const TextFinder finder = MakeFinder(GetValue(), event);
+    const bool down = (SearchFlags(event) & wxFR_DOWN) != 0;
     long from = 0;
     long to = 0;
     GetSelection(&from, &to);
-    size_t found = wxString::npos;
-    if (flags & wxFR_DOWN)
+    // From the cursor on: a match right at it is found, and after a match
+    // (selected) the search goes on past it.
+    TextFinder::Match match;
+    bool wrapped = false;
+    const bool found = down ? finder.FindForward(static_cast<size_t>(to), true, match, wrapped)
+                            : finder.FindBackward(static_cast<size_t>(from), true, match, wrapped);
+    if (!found)
     {
-        const size_t start = static_cast<size_t>(GetInsertionPoint()) + 1;
-        if (start <= text.length())
-            found = FindMatch(text, what, start, flags);
+        TellFindResult(wxString::Format(_("\"%s\" was not found."), what));
+        return;
     }
-    else if (from > 0)
-    {
-        found = FindMatch(text, what, static_cast<size_t>(from) - 1, flags);
-    }
-    if (found != wxString::npos)
-    {
-        const long start = static_cast<long>(found);
-        const long end = static_cast<long>(found + what.length());
-        // Selected backwards so the cursor stays at the match's end
-        // and the next search starts after it.
-        SetInsertionPoint(end);
-        SetSelection(end, start);
-    }
+    const long start = static_cast<long>(match.from);
+    const long end = static_cast<long>(match.to);
+    SetSelection(start, end);
+    ShowPosition(down ? end : start);
+    TellFindResult(!wrapped ? wxString()
+                   : down   ? _("Passed the end of the note; continued from the beginning.")
+                            : _("Passed the beginning of the note; continued from the end."));
     SetFocus();
+}
+
+void QuorvelTextCtrl::TellFindResult(const wxString& text)
+{
+    // Said in the status line and in the dialog, where the user looks.
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    if (frame && frame->GetStatusBar())
+    {
+        if (!text.empty())
+            frame->SetStatusText(text, 0);
+        else if (!m_findResult.empty() && frame->GetStatusBar()->GetStatusText(0) == m_findResult)
+            frame->SetStatusText(wxString(), 0);
+    }
+    m_findResult = text;
+    SetFindNotice(m_findDialog, text);
 }
 
 void QuorvelTextCtrl::OnReplace(wxFindDialogEvent& event)
@@ -177,31 +168,40 @@ void QuorvelTextCtrl::OnReplace(wxFindDialogEvent& event)
     long from = 0;
     long to = 0;
     GetSelection(&from, &to);
-    if (from != to)
+    // Only a match is replaced; otherwise this finds the first one.
+    if (from != to
+        && MakeFinder(GetValue(), event).IsMatch(static_cast<size_t>(from), static_cast<size_t>(to)))
+    {
         ChangeAsOneStep(from, to, event.GetReplaceString());
+        // The next search starts past the new text, or before it going up.
+        if (!(SearchFlags(event) & wxFR_DOWN))
+            SetInsertionPoint(from);
+    }
     FindNext(event);
 }
 
 void QuorvelTextCtrl::OnReplaceAll(wxFindDialogEvent& event)
 {
-    const wxString what = event.GetFindString();
     const wxString replacement = event.GetReplaceString();
     const wxString text = GetValue();
-    const int flags = SearchFlags(event) | wxFR_DOWN;
+    const auto matches = MakeFinder(text, event).SeparateMatches();
+    if (matches.empty())
+    {
+        if (!event.GetFindString().empty())
+            TellFindResult(wxString::Format(_("\"%s\" was not found."), event.GetFindString()));
+        return;
+    }
+    // The editor's positions are the string's characters.
     wxString result;
     size_t done = 0;
-    while (true)
+    for (const TextFinder::Match& match : matches)
     {
-        const size_t at = FindMatch(text, what, done, flags);
-        if (at == wxString::npos)
-            break;
-        result += text.substr(done, at - done) + replacement;
-        done = at + what.length();
+        result += text.substr(done, match.from - done) + replacement;
+        done = match.to;
     }
-    if (done == 0)
-        return;
     result += text.substr(done);
     ReplaceWholeText(result);
+    TellFindResult(wxString::Format(_("Replacements made: %d."), static_cast<int>(matches.size())));
 }
 
 void QuorvelTextCtrl::ReplaceWholeText(const wxString& text)

@@ -26,10 +26,13 @@ public:
     void OnSelectAll(wxCommandEvent& event);
     /// Opens the replace dialog, or closes the one on screen.
     void ToggleFindDialog();
-    /// Selects the next exact match, searching from one past the cursor; no wrap.
-    /// With the dialog's "Up" chosen it selects the nearest match before the selection.
+    /// Selects the next match from the cursor on (past the selection), or
+    /// with the dialog's "Up" the nearest before it; at the end of the text
+    /// it goes on from the other end once, and says so, or says that there
+    /// is none. Letters compare as the notes search compares them unless
+    /// case must match.
     void FindNext(wxFindDialogEvent& event);
-    /// Replaces the selection (whatever it holds), then finds the next match.
+    /// Replaces the selection when it is a match, then finds the next one.
     void OnReplace(wxFindDialogEvent& event);
     /// Replaces every match left to right as one undo step; inserted text is not searched again.
     void OnReplaceAll(wxFindDialogEvent& event);
@@ -56,6 +59,9 @@ protected:
 
 private:
     void OnFindClose(wxFindDialogEvent& event);
+    /// Tells the outcome of a search in the status line and the dialog;
+    /// empty text takes back what the last search said.
+    void TellFindResult(const wxString& text);
     void OnText(wxCommandEvent& event);
     /// Changes the text by the program, recorded as one undo step.
     void ChangeAsOneStep(long from, long to, const wxString& text);
@@ -63,6 +69,8 @@ private:
 
     wxFindReplaceData m_findData;
     wxFindReplaceDialog* m_findDialog = nullptr;
+    /// What the last search said, so a later match can take it back.
+    wxString m_findResult;
 
     TextEditHistory m_history;
     /// The text as last seen, to find what a change did.

@@ -275,6 +275,19 @@ int QuorvelTreeCtrl::FindByPrefix(const wxString& prefix, bool fromNext) const
     return wxNOT_FOUND;
 }
 
+wxString QuorvelTreeCtrl::FirstLine(const wxString& label)
+{
+    // A row has one line: a title written with line breaks shows its first,
+    // marked as cut when more follows.
+    const size_t end = label.find_first_of("\r\n");
+    if (end == wxString::npos)
+        return label;
+    wxString first = label.substr(0, end);
+    if (label.find_first_not_of("\r\n \t", end) != wxString::npos)
+        first += wxString::FromUTF8("\xe2\x80\xa6");
+    return first;
+}
+
 wxString QuorvelTreeCtrl::FitLabel(wxDC& dc, const wxString& label, int width)
 {
     if (dc.GetTextExtent(label).x <= width)
@@ -326,7 +339,8 @@ const wxString& QuorvelTreeCtrl::FittedLabel(wxDC& dc, int node, int width) cons
     // screen are few, so a small cache serves nearly every paint.
     if (m_fittedLabels.size() >= kFittedLabelsKept)
         m_fittedLabels.clear();
-    return m_fittedLabels.emplace(std::move(key), FitLabel(dc, GetNodeLabel(node), width)).first->second;
+    return m_fittedLabels.emplace(std::move(key), FitLabel(dc, FirstLine(GetNodeLabel(node)), width))
+        .first->second;
 }
 
 wxCoord QuorvelTreeCtrl::OnMeasureItem(size_t) const

@@ -66,6 +66,8 @@ public:
 
     wxImageList* GetImageList() const { return m_imageList.get(); }
 
+    /// The first line of a label, with an ellipsis when more lines follow.
+    static wxString FirstLine(const wxString& label);
     /// label as a row of width pixels shows it in dc's font: whole when it
     /// fits, else cut at its end with an ellipsis.
     static wxString FitLabel(wxDC& dc, const wxString& label, int width);

@@ -330,7 +330,7 @@ TEST_F(PreferencesTest, ShowsThreeSettingsWithTheirIdsAndValues)
     m_config->SetBool(BOOL_SPLASH, false);
     m_config->SetBool(BOOL_WORK_OFFLINE, true);
     QuorvelPreferencesDialog dialog(nullptr);
-    EXPECT_EQ(dialog.GetTitle(), "Options");
+    EXPECT_EQ(dialog.GetTitle(), "Preferences");
     QuorvelPreferencesPanel* panel = dialog.GetPanel();
     const struct
     {
@@ -407,6 +407,45 @@ TEST_F(PreferencesTest, TheServiceAddressIsShownWarnedAboutAndStoredOnlyWhenVali
     pressOk();
     QuorvelConfig after(m_dir.File("user.conf"), m_dir.File("global.conf"));
     EXPECT_EQ(after.GetString(STRING_SERVICE_URL), "http://notes.example.org");
+}
+
+TEST_F(PreferencesTest, TheClearTextWarningComesIntoViewWhileTheAddressIsTyped)
+{
+    m_config->SetString(STRING_SERVICE_URL, "https://sync.brindlet.example");
+    QuorvelPreferencesDialog dialog(nullptr);
+    wxStaticText* warning = dialog.GetPanel()->GetAddressWarning();
+    ASSERT_FALSE(warning->IsShown());
+    // Where the line lies inside the dialog's client area.
+    const auto placed = [&dialog](wxWindow* control) {
+        wxRect rect(control->GetPosition(), control->GetSize());
+        for (wxWindow* parent = control->GetParent(); parent && parent != &dialog;
+             parent = parent->GetParent())
+            rect.Offset(parent->GetPosition() + parent->GetClientAreaOrigin());
+        return rect;
+    };
+    DriveDialogs person;
+    person.On<QuorvelPreferencesDialog>([&](QuorvelPreferencesDialog* shown) {
+        wxTextCtrl* field = shown->GetPanel()->GetAddressField();
+        PressKeysIn(shown, {});
+        field->SetFocus();
+        // The simulator cannot type ":" here; the server's name is typed.
+        field->SetValue("http://");
+        field->SetInsertionPointEnd();
+        YieldForEvents();
+        EXPECT_FALSE(warning->IsShown());
+        TypeText("notes.example.org");
+        YieldForEvents(5);
+        EXPECT_EQ(field->GetValue(), "http://notes.example.org");
+        EXPECT_TRUE(warning->IsShown());
+        const wxRect rect = placed(warning);
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), shown->GetClientSize()).Contains(rect))
+            << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height << " in "
+            << shown->GetClientSize().x << "x" << shown->GetClientSize().y;
+        EXPECT_GE(warning->GetSize().x, warning->GetBestSize().x);
+        EXPECT_GE(warning->GetSize().y, warning->GetBestSize().y);
+        PressKeysIn(shown, {{WXK_ESCAPE, wxMOD_NONE}});
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
 }
 
 TEST_F(PreferencesTest, WithoutSettingsThePanelIsEmpty)

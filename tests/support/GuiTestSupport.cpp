@@ -54,6 +54,33 @@ void TypeText(const wxString& text)
     }
 }
 
+void PressKeysIn(wxWindow* dialog, const std::vector<std::pair<int, int>>& keys)
+{
+    // Without a window manager nothing gives a new window the keyboard.
+    GtkWidget* widget = static_cast<GtkWidget*>(dialog->GetHandle());
+    if (widget && GTK_IS_WINDOW(widget))
+    {
+        for (int i = 0; i < 200 && !gtk_widget_get_mapped(widget); ++i)
+        {
+            wxMilliSleep(5);
+            YieldForEvents(1);
+        }
+        gtk_window_present(GTK_WINDOW(widget));
+        wxStopWatch watch;
+        while (!gtk_window_has_toplevel_focus(GTK_WINDOW(widget)) && watch.Time() < 2000)
+        {
+            wxMilliSleep(5);
+            YieldForEvents(1);
+        }
+    }
+    wxUIActionSimulator sim;
+    for (const auto& [key, modifiers] : keys)
+    {
+        sim.Char(key, modifiers);
+        YieldForEvents(2);
+    }
+}
+
 void ClickWindow(wxWindow* window)
 {
     const wxRect rect = window->GetScreenRect();

@@ -53,6 +53,11 @@ private:
     int m_answer;
 };
 
+/// Gives a dialog (the toolkit's or GTK's own message box) the keyboard, as
+/// a window manager would, then presses the keys in turn, each a key code
+/// and its modifiers, as a person would.
+void PressKeysIn(wxWindow* dialog, const std::vector<std::pair<int, int>>& keys);
+
 /// Moves the pointer onto the middle of a window and clicks it, as a person would.
 void ClickWindow(wxWindow* window);
 

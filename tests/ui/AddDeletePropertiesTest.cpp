@@ -118,35 +118,59 @@ TEST_F(NoteCommandsTest, ManyNotesAddedInOneSecondAreAllKept)
     EXPECT_EQ(i, kAdds);
 }
 
-TEST_F(NoteCommandsTest, DeleteAnsweredNoKeepsTheNote)
+TEST_F(NoteCommandsTest, DeleteAsksByTitleAndEnterKeepsTheNote)
 {
     StartWith(kTwoNotes);
-    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxNO).Describe("Are you sure?"));
+    DriveDialogs person;
+    person.On<wxMessageDialog>([](wxMessageDialog* box) {
+        EXPECT_EQ(box->GetTitle(), "Delete note");
+        EXPECT_EQ(box->GetMessage(), "Delete the note \"Alpha\"?");
+        // Enter answers with the default button: No.
+        PressKeysIn(box, {{WXK_RETURN, wxMOD_NONE}});
+    });
+    Command(ID_DELETE_NOTE);
     EXPECT_FALSE(StoredNote("aaaaaaa").deleted);
     EXPECT_EQ(StoredNote("aaaaaaa").text, "first text");
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
     EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Alpha", "Beta"}));
 }
 
-TEST_F(NoteCommandsTest, DeleteAnsweredYesMarksTheRowAndLeavesNoCurrentNote)
+TEST_F(NoteCommandsTest, DeleteAnsweredYesMarksTheRowAndMakesTheNextNoteCurrent)
 {
-    StartWith(kTwoNotes);
-    wxTEST_DIALOG(Command(ID_DELETE_NOTE), ExpectDialog<wxMessageDialog>([](wxMessageDialog* box) {
-                      EXPECT_EQ(box->GetTitle(), "Message");
-                      EXPECT_EQ(box->GetMessage(), "Are you sure?");
-                      EXPECT_TRUE(box->GetMessageDialogStyle() & wxYES_NO);
-                      return wxID_YES;
-                  }));
-    const Entry row = StoredNote("aaaaaaa");
-    EXPECT_EQ(row.id, "aaaaaaa");
+    StartWith({{"aaaaaaa", "Alpha", "0", "first text"},
+               {"bbbbbbb", "Beta", "1", "second text"},
+               {"ccccccc", "Gamma", "0", "third text"}},
+              "bbbbbbb");
+    DriveDialogs person;
+    // Yes by its key, as a person reaches the other button.
+    person.On<wxMessageDialog>([](wxMessageDialog* box) { PressKeysIn(box, {{'Y', wxMOD_ALT}}); });
+    Command(ID_DELETE_NOTE);
+    const Entry row = StoredNote("bbbbbbb");
+    EXPECT_EQ(row.id, "bbbbbbb");
     EXPECT_TRUE(row.deleted);
     EXPECT_EQ(row.GetDeletedText(), "1");
     EXPECT_EQ(row.text, "");
-    EXPECT_EQ(RowCount(), 2);
+    EXPECT_EQ(RowCount(), 3);
 
+    // The next note takes its place; at the end of the list, the previous.
+    EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Alpha", "Gamma"}));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "ccccccc");
+    EXPECT_EQ(Pane()->GetSelectedId(), "ccccccc");
+    EXPECT_EQ(Pane()->GetText(), "third text");
+    EXPECT_EQ(StatusText(1), "public, created 2026-01-02 03:04:05");
+
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Delete Gamma"));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "aaaaaaa");
+    EXPECT_EQ(Pane()->GetSelectedId(), "aaaaaaa");
+    EXPECT_EQ(Pane()->GetText(), "first text");
+}
+
+TEST_F(NoteCommandsTest, DeletingTheOnlyNoteLeavesNoCurrentNote)
+{
+    StartWith({{"aaaaaaa", "", "0", "untitled"}});
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), ExpectMessage("Delete this note?", "Delete note", wxID_YES));
     EXPECT_EQ(m_frame->GetCurrentEntry().id, "");
-    EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"Beta"}));
-    EXPECT_EQ(StatusText(1), "Number of notes: 1");
+    EXPECT_EQ(StatusText(1), "Number of notes: 0");
     EXPECT_EQ(Pane()->GetText(), "");
 
     for (int id : {ID_DELETE_NOTE, ID_NOTE_PROPERTIES, ID_IMPORT, ID_EXPORT})
@@ -248,7 +272,7 @@ TEST_F(NoteCommandsTest, ARenamedNoteMovesInTheListWhileTheViewStaysWhereItWas)
 TEST_F(NoteCommandsTest, DeletingTheLastNoteShowsTheNoNotesNodeAndAddingOneReplacesIt)
 {
     StartWith({{"aaaaaaa", "Alpha", "0", "first text"}});
-    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Are you sure?"));
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Delete the note"));
     EXPECT_EQ(TreeLabels(), (std::vector<wxString>{"no notes"}));
     EXPECT_EQ(Pane()->GetTree()->GetSelectedNode(), wxNOT_FOUND);
     EXPECT_EQ(StatusText(1), "Number of notes: 0");

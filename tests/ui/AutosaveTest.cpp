@@ -203,31 +203,20 @@ TEST_F(AutosaveTest, ReplaceAllIsStoredLikeTyping)
     EXPECT_TRUE(SpinUntil([&] { return ReadNote(path, "id-a").text == "olpho"; }));
 }
 
-TEST_F(AutosaveTest, ANoteWithoutTitleIsNotStoredWhileTypingAndNoDialogComes)
+TEST_F(AutosaveTest, ANoteWithoutTitleOrFlagIsStoredWhileTypingAndNoDialogComes)
 {
     const std::string path =
         MakeNotepadFile(m_dir, {{"id-x", "", "", "untitled"}, {"id-b", "Beta", "0", "b"}});
-    int asked = 0;
-    auto cancel = [&](QuorvelEntryPropsDialog*) {
-        ++asked;
-        return wxID_CANCEL;
-    };
-    // Reselecting the untitled note at start goes through a save, as before.
-    wxTEST_DIALOG(StartWith(path, "id-x"), ExpectDialog<QuorvelEntryPropsDialog>(cancel));
+    // Any dialog, at start or at a save, would be caught by the test's safety
+    // net as unexpected.
+    StartWith(path, "id-x");
     ASSERT_EQ(m_frame->GetCurrentEntry().id, "id-x");
-    ASSERT_EQ(asked, 1);
 
-    // Any dialog now would be caught by the test's safety net as unexpected.
     FocusEditor();
     Type(" more");
     ASSERT_EQ(Editor()->GetValue(), "untitled more");
-    SpinFor(2500ms);
-    EXPECT_EQ(ReadNote(path, "id-x").text, "untitled");
-    EXPECT_EQ(ReadNote(path, "id-x").GetUpdatedText(), kOriginalUpdated);
-    EXPECT_EQ(asked, 1);
-
-    // Leaving the note saves it the usual way, dialog first.
-    wxTEST_DIALOG(ASSERT_TRUE(SelectNode(Tree(), "Beta")), ExpectDialog<QuorvelEntryPropsDialog>(cancel));
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(ReadNote(path, "id-x").text, "untitled more");
+    EXPECT_TRUE(SpinUntil([&] { return ReadNote(path, "id-x").text == "untitled more"; }));
+    const Entry stored = ReadNote(path, "id-x");
+    EXPECT_EQ(stored.subject, "");
+    EXPECT_EQ(stored.category, "0") << "shown as public, stored as public";
 }

@@ -6,6 +6,7 @@
 #include <wx/datetime.h>
 #include <wx/frame.h>
 #include <wx/regex.h>
+#include <wx/statusbr.h>
 
 namespace {
 class EditorTest : public testing::Test
@@ -15,6 +16,7 @@ protected:
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "editor test", wxDefaultPosition, wxSize(500, 400));
         m_editor = new QuorvelTextCtrl(m_frame, ID_EDITOR);
+        m_frame->CreateStatusBar();
         m_frame->Show();
         YieldForEvents();
     }
@@ -50,6 +52,8 @@ protected:
         m_editor->GetSelection(&from, &to);
         return {from, to};
     }
+
+    wxString Status() { return m_frame->GetStatusBar()->GetStatusText(0); }
 
     wxFrame* m_frame = nullptr;
     QuorvelTextCtrl* m_editor = nullptr;
@@ -109,58 +113,66 @@ TEST_F(EditorTest, SelectAllSelectsEverything)
     EXPECT_EQ(m_editor->GetStringSelection(), "one\ntwo three");
 }
 
-TEST_F(EditorTest, FindNextSearchesFromOnePastTheCursorWithoutWrapping)
+TEST_F(EditorTest, FindNextStartsAtTheCursorAndGoesOnFromTheStartOnce)
 {
     m_editor->SetValue("abc abc Abc");
     m_editor->SetInsertionPoint(0);
-    // A match at the very cursor is skipped.
+    // A match right at the cursor is found; the next search goes on past it.
+    Find("abc");
+    EXPECT_EQ(Selection(), std::make_pair(0L, 3L));
+    EXPECT_EQ(Status(), "");
     Find("abc");
     EXPECT_EQ(Selection(), std::make_pair(4L, 7L));
-    EXPECT_EQ(m_editor->GetInsertionPoint(), 7);
-    // Case-sensitive: "Abc" is not "abc"; no wrap back to the start.
+    // Case-sensitive without the dialog's choice: "Abc" is not "abc", so the
+    // search goes on from the start, and says so.
     Find("abc");
-    EXPECT_EQ(Selection(), std::make_pair(4L, 7L));
+    EXPECT_EQ(Selection(), std::make_pair(0L, 3L));
+    EXPECT_EQ(Status(), "Passed the end of the note; continued from the beginning.");
     Find("Abc");
     EXPECT_EQ(Selection(), std::make_pair(8L, 11L));
+    EXPECT_EQ(Status(), "") << "a plain match takes the notice back";
 
-    // At the end nothing is found and the selection stays.
-    m_editor->SetSelection(2, 3);
-    m_editor->SetInsertionPointEnd();
-    const long end = m_editor->GetInsertionPoint();
-    Find("c");
-    EXPECT_EQ(m_editor->GetInsertionPoint(), end);
+    // Nothing to find: said so, and the selection stays.
+    Find("xyz");
+    EXPECT_EQ(Selection(), std::make_pair(8L, 11L));
+    EXPECT_EQ(Status(), "\"xyz\" was not found.");
 }
 
-TEST_F(EditorTest, FindNextSkipsADirectlyFollowingMatch)
+TEST_F(EditorTest, FindNextFindsADirectlyFollowingMatch)
 {
     m_editor->SetValue("xaaaa");
     m_editor->SetInsertionPoint(0);
     Find("aa");
     EXPECT_EQ(Selection(), std::make_pair(1L, 3L));
-    // The next search starts one past the end of the match: "aa" at 3 is skipped.
     Find("aa");
-    EXPECT_EQ(Selection(), std::make_pair(1L, 3L));
+    EXPECT_EQ(Selection(), std::make_pair(3L, 5L));
 }
 
-TEST_F(EditorTest, ReplaceReplacesTheSelectionWhateverItHoldsThenFindsTheNext)
+TEST_F(EditorTest, ReplaceReplacesOnlyAMatchThenFindsTheNext)
 {
     m_editor->SetValue("one cat two cat");
+    // A selection that is no match is left alone: the first match is found.
     m_editor->SetSelection(0, 3);
     wxFindDialogEvent event = FindEvent(wxEVT_FIND_REPLACE, "cat", "dog");
     m_editor->OnReplace(event);
-    EXPECT_EQ(m_editor->GetValue(), "dog cat two cat");
-    EXPECT_EQ(m_editor->GetStringSelection(), "cat");
+    EXPECT_EQ(m_editor->GetValue(), "one cat two cat");
     EXPECT_EQ(Selection(), std::make_pair(4L, 7L));
 
     m_editor->OnReplace(event);
-    EXPECT_EQ(m_editor->GetValue(), "dog dog two cat");
+    EXPECT_EQ(m_editor->GetValue(), "one dog two cat");
     EXPECT_EQ(Selection(), std::make_pair(12L, 15L));
 
-    // Without a selection only the search runs.
-    m_editor->SetInsertionPoint(0);
     m_editor->OnReplace(event);
-    EXPECT_EQ(m_editor->GetValue(), "dog dog two cat");
-    EXPECT_EQ(Selection(), std::make_pair(12L, 15L));
+    EXPECT_EQ(m_editor->GetValue(), "one dog two dog");
+    EXPECT_EQ(Status(), "\"cat\" was not found.");
+
+    // A replacement holding the text is not found again.
+    m_editor->SetValue("cat cat");
+    m_editor->SetSelection(0, 3);
+    wxFindDialogEvent doubled = FindEvent(wxEVT_FIND_REPLACE, "cat", "catcat");
+    m_editor->OnReplace(doubled);
+    EXPECT_EQ(m_editor->GetValue(), "catcat cat");
+    EXPECT_EQ(Selection(), std::make_pair(7L, 10L));
 }
 
 TEST_F(EditorTest, ReplaceAllReplacesEachOriginalMatchOnce)

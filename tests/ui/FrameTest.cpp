@@ -8,11 +8,14 @@
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelToolBar.h"
+#include "ui/QuorvelTreeCtrl.h"
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/splash.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 #include <fstream>
 #include <iterator>
@@ -181,12 +184,19 @@ TEST_F(FrameTest, GeometryIsStoredAtCloseAndRestoredAtStart)
     Seed([](QuorvelConfig& c) { c.SetString(STRING_WINDOW_POSITION, "10 20 800 600"); });
     Start();
     EXPECT_EQ(m_frame->GetSize(), wxSize(800, 600));
+    EXPECT_EQ(m_frame->GetPosition(), wxPoint(10, 20));
     m_frame->SetSize(30, 40, 700, 500);
     YieldForEvents();
     const wxPoint pos = m_frame->GetPosition();
+    EXPECT_EQ(pos, wxPoint(30, 40));
     Stop();
     QuorvelConfig config;
     EXPECT_EQ(config.GetString(STRING_WINDOW_POSITION), wxString::Format("%d %d 700 500", pos.x, pos.y));
+
+    // The next start puts it back there.
+    Start();
+    EXPECT_EQ(m_frame->GetPosition(), wxPoint(30, 40));
+    EXPECT_EQ(m_frame->GetSize(), wxSize(700, 500));
 }
 
 TEST_F(FrameTest, MalformedOrTinyGeometryStillOpensAUsableWindow)
@@ -195,7 +205,7 @@ TEST_F(FrameTest, MalformedOrTinyGeometryStillOpensAUsableWindow)
     {
         Seed([&](QuorvelConfig& c) { c.SetString(STRING_WINDOW_POSITION, stored); });
         Start();
-        EXPECT_EQ(m_frame->GetSize(), wxSize(600, 400)) << stored;
+        EXPECT_EQ(m_frame->GetSize(), wxSize(900, 600)) << stored;
         Stop();
     }
 }
@@ -285,4 +295,54 @@ TEST_F(FrameTest, ExitClosesWithoutQuestion)
     EXPECT_TRUE(wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND);
     m_frame = nullptr;
     wxGetApp().OnExit();
+}
+
+TEST_F(FrameTest, TheNotesListShowsTitlesAtTheDefaultSizeAndKeepsTheWidthTheUserGivesIt)
+{
+    const std::vector<TestNote> notes = {{"a", "Shopping list for the weekend", "0", ""},
+                                         {"b", "Ideas\nsecond line", "1", ""},
+                                         {"c", "Zażółć gęślą jaźń, wesoły", "0", ""}};
+    StartWith(notes);
+    ASSERT_EQ(m_frame->GetSize(), wxSize(900, 600)) << "the default size";
+    YieldForEvents(5);
+    QuorvelPanel* pane = Pane();
+    const int width = pane->GetSashPosition();
+    EXPECT_GE(width, pane->GetClientSize().x / 4);
+    EXPECT_LE(width, pane->GetClientSize().x / 2);
+
+    // Every title is drawn whole; a title of two lines shows its first.
+    QuorvelTreeCtrl* tree = Tree();
+    wxClientDC dc(tree);
+    dc.SetFont(tree->GetFont());
+    const int room = tree->GetClientSize().x - 3 - 16 - 4;
+    for (int node = 0; node < tree->GetNodeCount(); ++node)
+    {
+        const wxString shown = QuorvelTreeCtrl::FirstLine(tree->GetNodeLabel(node));
+        EXPECT_EQ(QuorvelTreeCtrl::FitLabel(dc, shown, room), shown) << shown << " in " << room << " px";
+        EXPECT_FALSE(shown.Contains("\n"));
+    }
+    EXPECT_EQ(QuorvelTreeCtrl::FirstLine("Ideas\nsecond line"), wxString::FromUTF8("Ideas…"));
+    EXPECT_EQ(QuorvelTreeCtrl::FirstLine("Ideas\r\n  \n"), "Ideas");
+    EXPECT_EQ(QuorvelTreeCtrl::FirstLine("One line"), "One line");
+
+    // The user drags the sash: the width is kept for the next start.
+    wxUIActionSimulator sim;
+    const wxPoint sash =
+        pane->ClientToScreen(wxPoint(width + pane->GetSashSize() / 2, pane->GetClientSize().y / 2));
+    sim.MouseMove(sash);
+    YieldForEvents();
+    sim.MouseDown();
+    YieldForEvents();
+    sim.MouseMove(sash + wxPoint(60, 0));
+    YieldForEvents();
+    sim.MouseUp();
+    YieldForEvents(5);
+    const int dragged = pane->GetSashPosition();
+    EXPECT_NEAR(dragged, width + 60, 3);
+    Stop();
+
+    Seed([](QuorvelConfig& c) { c.SetString(STRING_WINDOW_POSITION, "0 0 1000 700"); });
+    StartWith(m_path);
+    YieldForEvents(5);
+    EXPECT_EQ(Pane()->GetSashPosition(), dragged) << "whatever the window's size";
 }

@@ -136,7 +136,10 @@ TEST_F(NotePaneTest, StartsEmptyWithTheNoNotepadTitleAndNoLink)
     EXPECT_EQ(m_pane->GetText(), "");
     EXPECT_FALSE(m_pane->GetLink()->IsShown());
     EXPECT_EQ(m_pane->GetSelectedId(), "");
-    EXPECT_EQ(m_pane->GetSashPosition(), 190);
+    // The list takes its share of the width, enough for a few words.
+    YieldForEvents();
+    EXPECT_GE(m_pane->GetSashPosition(), 220);
+    EXPECT_LE(m_pane->GetSashPosition(), m_pane->GetClientSize().x / 2);
     EXPECT_TRUE(m_pane->IsSplit());
     EXPECT_EQ(m_pane->GetSplitMode(), wxSPLIT_VERTICAL);
     EXPECT_EQ(m_pane->GetTree()->GetId(), ID_TREE);

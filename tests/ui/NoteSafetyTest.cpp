@@ -136,18 +136,23 @@ TEST_F(NoteSafetyTest, ATerminationSignalClosesTheWindowAsTheCloseBoxDoesAndKeep
     }
 }
 
-TEST_F(NoteSafetyTest, DeletedNoteLeavesAnEditorThatTakesNoTyping)
+TEST_F(NoteSafetyTest, ADeletedNoteGivesWayToTheNextAndTheLastLeavesAnEditorThatTakesNoTyping)
 {
     const std::string path = MakeNotepadFile(m_dir, kNotes);
     StartWith(path, "id-a");
     wxTEST_DIALOG(Command(ID_DELETE_NOTE),
                   ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
-    EXPECT_FALSE(Editor()->IsEditable());
-    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
-    YieldForEvents();
+    ASSERT_EQ(m_frame->GetCurrentEntry().id, "id-b");
     EXPECT_TRUE(Editor()->IsEditable());
     TypeIntoEditor("x");
     EXPECT_EQ(Editor()->GetValue(), "betax");
+
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE),
+                  ExpectDialog<wxMessageDialog>([](wxMessageDialog*) { return int(wxID_YES); }));
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "");
+    EXPECT_FALSE(Editor()->IsEditable());
+    TypeIntoEditor("y");
+    EXPECT_EQ(Editor()->GetValue(), "");
 }
 
 TEST_F(NoteSafetyTest, FailedStoreKeepsTheUserOnTheNoteWithTheTextUntilItCanBeStored)

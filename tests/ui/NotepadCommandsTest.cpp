@@ -6,6 +6,7 @@
 #include "store/StorageDate.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/TreeDriver.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/CommandIds.h"
 #include "ui/QuorvelFrame.h"
@@ -185,44 +186,66 @@ TEST_F(NotepadCommandsTest, CloseNotepadEmptiesTheEditorAndShowsTheTwoMenuBar)
     EXPECT_EQ(config.GetString(STRING_RECENT_DB), wxString::FromUTF8(path));
 }
 
-TEST_F(NotepadCommandsTest, ANoteWithoutTitleAsksForPropertiesBeforeAnySave)
+TEST_F(NotepadCommandsTest, ANoteWithoutTitleIsAskedForOneOnceWhenPickedAndNeverAtASave)
 {
-    const std::string path =
-        MakeNotepadFile(m_dir, {{"id-x", "", "", "untitled"}, {"id-b", "Beta", "0", "b"}});
-    int asked = 0;
-    auto cancel = [&](QuorvelEntryPropsDialog* dialog) {
-        ++asked;
-        EXPECT_EQ(dialog->GetTitle(), "Note");
-        return wxID_CANCEL;
+    const std::string path = MakeNotepadFile(
+        m_dir,
+        {{"id-x", "", "", "untitled"}, {"id-y", "", "1", "also untitled"}, {"id-b", "Beta", "0", "b"}});
+    const auto nodeOf = [this](const wxString& id) {
+        for (int node = 0; node < Tree()->GetNodeCount(); ++node)
+            if (Tree()->GetNodeId(node) == id)
+                return node;
+        return -1;
     };
-
-    // Reselecting the untitled note at start already goes through a save.
-    wxTEST_DIALOG(StartWith(path, "id-x"), ExpectDialog<QuorvelEntryPropsDialog>(cancel));
+    // Nothing at start: the safety net fails the test on any dialog.
+    StartWith(path, "id-x");
     ASSERT_EQ(m_frame->GetCurrentEntry().id, "id-x");
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(StatusText(1), "public, created 2026-01-02 03:04:05") << "no flag counts as public";
 
-    // Nothing typed: the dialog still comes, nothing is stored.
-    wxTEST_DIALOG(ASSERT_TRUE(SelectNode(Tree(), "Beta")), ExpectDialog<QuorvelEntryPropsDialog>(cancel));
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(ReadNote(path, "id-x").subject, "");
-    EXPECT_EQ(ReadNote(path, "id-x").GetUpdatedText(), "2026-01-02 03:04:05");
-
-    // Typed: the title given in the dialog is stored with the text.
-    ASSERT_TRUE(SelectNode(Tree(), ""));
-    YieldForEvents(1);
-    ASSERT_EQ(m_frame->GetCurrentEntry().id, "id-x");
+    // Typed, then saved by a change of note: no dialog.
     Editor()->AppendText("!");
-    wxTEST_DIALOG(Command(wxID_CLOSE),
-                  ExpectDialog<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* dialog) {
-                      EXPECT_EQ(dialog->GetTitleField()->GetValue(), "");
-                      dialog->GetTitleField()->SetValue("Named");
-                      dialog->GetPrivateBox()->SetValue(true);
-                      return wxID_OK;
-                  }));
-    const Entry stored = ReadNote(path, "id-x");
-    EXPECT_EQ(stored.subject, "Named");
-    EXPECT_EQ(stored.category, "1");
-    EXPECT_EQ(stored.text, "untitled!");
+    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    YieldForEvents();
+    EXPECT_EQ(ReadNote(path, "id-x").text, "untitled!");
+    EXPECT_EQ(ReadNote(path, "id-x").category, "0");
+
+    // Picked by the user: the title is asked for, once. Escape leaves the note as it was.
+    {
+        DriveDialogs person;
+        person.On<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* dialog) {
+            EXPECT_EQ(dialog->GetTitle(), "Note");
+            PressKeysIn(dialog, {{WXK_ESCAPE, wxMOD_NONE}});
+        });
+        ASSERT_TRUE(ClickNode(Tree(), nodeOf("id-x")));
+        YieldForEvents();
+    }
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-x");
+    EXPECT_EQ(ReadNote(path, "id-x").subject, "");
+    EXPECT_EQ(ReadNote(path, "id-x").GetUpdatedText(), StoredNote("id-x").GetUpdatedText());
+    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    ASSERT_TRUE(ClickNode(Tree(), nodeOf("id-x")));
+    YieldForEvents();
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "id-x") << "not asked a second time";
+
+    // Another untitled note is asked about too; a title given is stored.
+    {
+        DriveDialogs person;
+        person.On<QuorvelEntryPropsDialog>([](QuorvelEntryPropsDialog* dialog) {
+            PressKeysIn(dialog, {});
+            dialog->GetTitleField()->SetFocus();
+            TypeText("named");
+            ClickWindow(dialog->FindWindow(wxID_OK));
+        });
+        // Once named the note moves in the list: clicked until it is current.
+        ASSERT_TRUE(ClickNodeUntil(Tree(), nodeOf("id-y"),
+                                   [this] { return m_frame->GetCurrentEntry().id == "id-y"; }));
+        YieldForEvents();
+    }
+    const Entry named = ReadNote(path, "id-y");
+    EXPECT_EQ(named.subject, "named");
+    EXPECT_EQ(named.category, "1") << "the flag as shown in the dialog";
+    EXPECT_EQ(named.text, "also untitled");
+    EXPECT_EQ(Pane()->GetSelectedId(), "id-y");
 }
 
 TEST_F(NotepadCommandsTest, EveryLiveNoteIsListedAndCounted)
@@ -251,11 +274,13 @@ TEST_F(NotepadCommandsTest, EveryLiveNoteIsListedAndCounted)
 
     EXPECT_EQ(Editor()->GetValue(), "t");
 
-    // Deleting the current note lists the rest, counted, with none current.
-    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Are you sure?"));
+    // Deleting the current note lists the rest, the one before it current
+    // (it was the last).
+    wxTEST_DIALOG(Command(ID_DELETE_NOTE), wxExpectModal<wxMessageDialog>(wxYES).Describe("Delete the note"));
     EXPECT_EQ(TreeLabels(Tree()).size(), 149u);
-    EXPECT_EQ(Status(1), "Number of notes: 149");
-    EXPECT_EQ(Editor()->GetValue(), "");
+    EXPECT_EQ(Pane()->GetSelectedId(), "n001");
+    EXPECT_EQ(m_frame->GetCurrentEntry().id, "n001");
+    EXPECT_EQ(Status(1), "private, created 2026-01-02 03:04:05");
 
     // Listing and counting changed no other note, then or at the end.
     Stop();

@@ -2,7 +2,9 @@
 // its buttons clicked with the mouse.
 #include "tests/support/AppTest.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/TreeDriver.h"
 #include "tests/support/UiTestSupport.h"
+#include "ui/FindDialogLayout.h"
 #include "ui/QuorvelFrame.h"
 #include "ui/QuorvelPanel.h"
 #include "ui/QuorvelTextCtrl.h"
@@ -17,6 +19,7 @@
 namespace {
 const std::vector<TestNote> kNotes = {
     {"id-a", "Alpha", "1", "one cat, two cat, Cat"},
+    {"id-b", "Beta", "1", "Straße: Mam WESOŁY dzień, wesoły czas"},
 };
 
 class ReplaceDialogTest : public AppTest
@@ -91,6 +94,19 @@ protected:
     }
 
     wxString Selected() { return Editor()->GetStringSelection(); }
+    std::pair<long, long> Selection()
+    {
+        long from = 0, to = 0;
+        Editor()->GetSelection(&from, &to);
+        return {from, to};
+    }
+    wxCheckBox* MatchCaseBox(wxWindow* dialog)
+    {
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* box = dynamic_cast<wxCheckBox*>(child); box && box->GetLabel().Contains("ase"))
+                return box;
+        return nullptr;
+    }
     wxUIActionSimulator m_sim;
 };
 } // namespace
@@ -186,4 +202,52 @@ TEST_F(ReplaceDialogTest, CtrlRShowsTheDialogAgainAfterCancel)
     dialog->Close();
     Settle();
     ASSERT_NE(PressCtrlR(), nullptr);
+}
+
+TEST_F(ReplaceDialogTest, LettersOfEveryAlphabetMatchAndTheDialogSaysWhatCameOfASearch)
+{
+    ASSERT_TRUE(SelectNode(Tree(), "Beta"));
+    FocusEditor(0);
+    wxFindReplaceDialog* dialog = PressCtrlR();
+    ASSERT_NE(dialog, nullptr);
+    wxCheckBox* matchCase = MatchCaseBox(dialog);
+    ASSERT_NE(matchCase, nullptr);
+    Click(matchCase);
+    ASSERT_FALSE(matchCase->GetValue());
+    const auto fields = Fields(dialog);
+
+    // "Straße: Mam WESOŁY dzień, wesoły czas": the cursor is at the start.
+    TypeInto(fields[0], "STRASSE");
+    ClickButton(dialog, wxID_FIND);
+    EXPECT_EQ(Selection(), std::make_pair(0L, 6L)) << "ß is found as ss, at its own place";
+    EXPECT_EQ(GetFindNotice(dialog), "");
+
+    fields[0]->SetValue(wxString::FromUTF8("wesoły"));
+    ClickButton(dialog, wxID_FIND);
+    EXPECT_EQ(Selection(), std::make_pair(12L, 18L));
+    EXPECT_EQ(Selected(), wxString::FromUTF8("WESOŁY"));
+    ClickButton(dialog, wxID_FIND);
+    EXPECT_EQ(Selection(), std::make_pair(26L, 32L));
+    EXPECT_EQ(GetFindNotice(dialog), "");
+
+    // Past the last match the search goes on from the start, once, and says so.
+    ClickButton(dialog, wxID_FIND);
+    EXPECT_EQ(Selection(), std::make_pair(12L, 18L));
+    const wxString wrapped = "Passed the end of the note; continued from the beginning.";
+    EXPECT_EQ(GetFindNotice(dialog), wrapped);
+    EXPECT_EQ(StatusText(0), wrapped);
+
+    // Without a window manager a click into the field may land on the main
+    // window, which the search brought to the front: the text is set instead.
+    fields[0]->SetValue("kot");
+    ClickButton(dialog, wxID_FIND);
+    EXPECT_EQ(Selection(), std::make_pair(12L, 18L)) << "nothing found, nothing moves";
+    EXPECT_EQ(GetFindNotice(dialog), "\"kot\" was not found.");
+    EXPECT_EQ(StatusText(0), "\"kot\" was not found.");
+
+    fields[0]->SetValue(wxString::FromUTF8("WESOŁY"));
+    fields[1]->SetValue("smutny");
+    ClickButton(dialog, wxID_REPLACE_ALL);
+    EXPECT_EQ(Editor()->GetValue(), wxString::FromUTF8("Straße: Mam smutny dzień, smutny czas"));
+    EXPECT_EQ(GetFindNotice(dialog), "Replacements made: 2.");
 }

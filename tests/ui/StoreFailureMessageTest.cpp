@@ -244,9 +244,11 @@ public:
 
     std::string ListNotes(const wxModalExpectation& box)
     {
-        // With no note current, relisting reads nothing but the list.
-        wxTEST_DIALOG(Command(ID_DELETE_NOTE),
-                      wxExpectModal<wxMessageDialog>(wxID_YES).Describe("Are you sure?"));
+        // With no note current, relisting reads nothing but the list: both
+        // notes are deleted (the first gives way to the second).
+        for (int note = 0; note < 2; ++note)
+            wxTEST_DIALOG(Command(ID_DELETE_NOTE),
+                          wxExpectModal<wxMessageDialog>(wxID_YES).Describe("Delete the note"));
         HideNotes();
         // The language command lists the notes again in its order.
         const int language = Language();

@@ -308,6 +308,20 @@ TEST_F(SyncFrameTest, SynchronizeOfflineAsksFirst)
                   ExpectMessage("You are working in off-line mode.\nDo you want to turn to on-line mode?",
                                 "Message", wxID_NO));
     EXPECT_TRUE(theConfig->GetBool(BOOL_WORK_OFFLINE));
+    EXPECT_EQ(StatusText(0), "Not synchronized: you are working off-line.");
+}
+
+TEST_F(SyncFrameTest, SynchronizeWithoutLoginOrPasswordSaysWhy)
+{
+    for (const auto& [login, password] : {std::pair<const char*, const char*>{"", ""}, {"ala", ""}})
+    {
+        SCOPED_TRACE(login);
+        StartWith(MakeNotepad(m_dir.File(std::string("n") + login + ".dry"), login, password, false));
+        Command(wxID_SAVE); // the safety net fails the test on any dialog
+        EXPECT_EQ(StatusText(0),
+                  "Not synchronized: the notepad has no login and password (Account, Settings).");
+        Stop();
+    }
 }
 
 // --- Account settings ------------------------------------------------------------------
