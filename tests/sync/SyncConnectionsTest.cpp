@@ -183,7 +183,7 @@ TEST_P(SyncRunEnd, LeavesNoConnectionOpenOnTheServer)
 
 const EndCase kEndCases[] = {
     {"Completed", 20, -1, false, true},
-    {"Cancelled", 40, 5, false, false},
+    {"Cancelled", 40, 1, false, false},
     {"EndedEarlyOnAnUnreadableNotepad", 20, -1, true, false},
 };
 
