@@ -327,14 +327,14 @@ bool Synchronizer::TransferOne(const std::function<int(WebService&)>& call, cons
     return Transfer({call}, what, [&](std::size_t, int result, const ServiceFailure& why) {
         rc = result;
         failure = why;
-    });
+    }, false);
 }
 
 bool Synchronizer::Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
-                            const std::function<void(std::size_t, int, const ServiceFailure&)>& done)
+                            const std::function<void(std::size_t, int, const ServiceFailure&)>& done, bool counted)
 {
     int finished = 0;
-    const int total = calls.size() > 1 ? static_cast<int>(calls.size()) : 0;
+    const int total = counted ? static_cast<int>(calls.size()) : 0;
     const auto yieldEvery = std::chrono::milliseconds(TransferPool::kTickMs);
     auto lastYield = std::chrono::steady_clock::now() - yieldEvery;
     const bool completed = m_pool->Run(

@@ -132,8 +132,9 @@ private:
     void RecordRow(const std::string& id, const std::string& serverDate, const std::string& serverDeleted);
     NoteUpload UploadOf(const std::string& id, const Entry& entry) const;
     /// Runs calls off this thread with progress; false when cancelled.
+    /// A counted what holds two %s: the notes done and their number.
     bool Transfer(const std::vector<std::function<int(WebService&)>>& calls, const wxString& what,
-                  const std::function<void(std::size_t, int, const ServiceFailure&)>& done);
+                  const std::function<void(std::size_t, int, const ServiceFailure&)>& done, bool counted = true);
     /// The same for one call, whose result and failure land in rc and failure.
     bool TransferOne(const std::function<int(WebService&)>& call, const wxString& what, int& rc,
                      ServiceFailure& failure);

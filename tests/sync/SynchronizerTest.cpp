@@ -427,7 +427,7 @@ TEST_F(SynchronizerTest, InteractiveRunsCountFailedTransfersAndShowTheServersTex
               "The server at "
                   + m_server->BaseUrl()
                   + " closed the connection without answering.\nTry again later. If it keeps happening, check "
-                    "the web service address in Notepad > Settings or ask the server's administrator."
+                    "the web service address in Notepad > Preferences or ask the server's administrator."
                     "\n\nNote refused: too long");
     EXPECT_EQ(C().synchronizer->LastReport().failed, 2);
     EXPECT_EQ(C().Get("b")->text, "remote b");
@@ -930,6 +930,20 @@ TEST_F(SynchronizerTransfers, ProgressCountsTheNotesOfEachStage)
     EXPECT_TRUE(sawMatching("Downloading ? of 3 notes"));
     EXPECT_TRUE(sawMatching("Uploading ? of 2 notes"));
     EXPECT_EQ(Ui().progressTexts.front(), "Connecting to the server...");
+}
+
+TEST_F(SynchronizerTransfers, ASingleNoteInAStageIsCountedToo)
+{
+    ServerHolds(1);
+    C().Put("up1", "U1", "a", kNewer);
+
+    EXPECT_TRUE(C().Run(true));
+
+    for (const wxString& text : Ui().progressTexts)
+        EXPECT_FALSE(text.Contains("%s")) << text;
+    const auto& texts = Ui().progressTexts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Downloading 1 of 1 notes"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Uploading 1 of 1 notes"), texts.end());
 }
 
 TEST_F(SynchronizerTransfers, EachNotesLastExchangeIsKeptPerLoginInATableOfItsOwn)
