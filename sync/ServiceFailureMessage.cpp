@@ -22,7 +22,7 @@ wxString FromUtf8(const std::string& text)
 
 wxString CheckAddress()
 {
-    return _("Check the web service address in Notepad > Settings.");
+    return _("Check the web service address in Notepad > Preferences.");
 }
 
 /// What to do about an HTTP error: the server's trouble, or a wrong address.
@@ -34,7 +34,7 @@ wxString HttpAdvice(int status)
             "server's administrator.");
     return _(
         "The address may not lead to the notes web service. Check the web service address in Notepad > "
-        "Settings; if it is right, ask the server's administrator.");
+        "Preferences; if it is right, ask the server's administrator.");
 }
 
 bool IsWebPage(const std::string& contentType)
@@ -68,14 +68,14 @@ ServiceFailureMessage DescribeServiceFailure(const ServiceFailure& failure)
             wxString::Format(_("Cannot reach the server at %s: the connection was refused."), address);
         message.advice =
             _("No synchronization service is running at that address, or the address or its port "
-              "number is wrong. Check the web service address in Notepad > Settings; if it is "
+              "number is wrong. Check the web service address in Notepad > Preferences; if it is "
               "right, try again later or ask the server's administrator.");
         break;
     case Kind::NameNotFound:
         message.what = wxString::Format(_("Cannot reach the server at %s: the name \"%s\" was not found."),
                                         address, FromUtf8(failure.host));
         message.advice =
-            _("Check the web service address in Notepad > Settings for a typing error, and check "
+            _("Check the web service address in Notepad > Preferences for a typing error, and check "
               "that this computer is connected to the network.");
         break;
     case Kind::TimedOut:
@@ -95,13 +95,13 @@ ServiceFailureMessage DescribeServiceFailure(const ServiceFailure& failure)
             wxString::Format(_("The server at %s closed the connection without answering."), address);
         message.advice =
             _("Try again later. If it keeps happening, check the web service address in Notepad > "
-              "Settings or ask the server's administrator.");
+              "Preferences or ask the server's administrator.");
         break;
     case Kind::SecureConnection:
         message.what =
             wxString::Format(_("No secure connection could be made to the server at %s."), address);
         message.advice =
-            _("Check the web service address in Notepad > Settings and this computer's date and "
+            _("Check the web service address in Notepad > Preferences and this computer's date and "
               "time; if both are right, ask the server's administrator.");
         message.detail = FromUtf8(failure.detail);
         break;

@@ -132,7 +132,7 @@ std::ostream& operator<<(std::ostream& out, const FailureCase& c)
 
 const FailureCase kCases[] = {
     {"ClosedPort", ClosedPort, Kind::Refused, 0, "",
-     "Cannot reach the server at {}: the connection was refused.", "Notepad > Settings"},
+     "Cannot reach the server at {}: the connection was refused.", "Notepad > Preferences"},
     {"UnknownName",
      [] {
          Peer peer;
@@ -163,12 +163,12 @@ const FailureCase kCases[] = {
      Kind::NotWebService, 200, "OK",
      "The server at {} answered with a web page, not as the notes web service does.", "another web site"},
     {"NotHttpAtAll", [] { return Canned("SSH-2.0-OpenSSH_9.2\r\n"); }, Kind::NotWebService, 0, "",
-     "The server at {} answered, but not as the notes web service does.", "Notepad > Settings"},
+     "The server at {} answered, but not as the notes web service does.", "Notepad > Preferences"},
     {"AnotherOperationsAnswer",
      [] { return Canned(Envelope("<ns1:getListResponse><result></result></ns1:getListResponse>")); },
      Kind::WrongAnswer, 200, "OK",
      "The server at {} answered with a web-service message that does not answer this program's request.",
-     "Notepad > Settings"},
+     "Notepad > Preferences"},
     {"ClosedWithoutAnswer", [] { return Canned(""); }, Kind::ClosedWithoutAnswer, 0, "",
      "The server at {} closed the connection without answering.", "Try again later"},
     {"TooLargeWithTheLimit",
@@ -292,7 +292,7 @@ TEST(ServiceFailureWords, FailedNotesNameTheTooLargeOnesAndEachOtherReasonOnce)
         "and 2 more notes\n"
         "Split them into smaller notes, or ask the server's administrator to raise the limit.\n\n"
         "The server at http://notes.example closed the connection without answering.\n"
-        "Try again later. If it keeps happening, check the web service address in Notepad > Settings or "
+        "Try again later. If it keeps happening, check the web service address in Notepad > Preferences or "
         "ask the server's administrator.\n\n"
         "Invalid note id or date");
 }
@@ -317,7 +317,7 @@ TEST(ServiceFailureWords, AreTranslatedThroughTheCatalog)
               "Nie można połączyć się z serwerem http://notatki.example:8080: połączenie zostało odrzucone.");
     EXPECT_EQ(message.advice.utf8_string(),
               "Pod tym adresem nie działa usługa synchronizacji albo adres lub numer portu jest błędny. "
-              "Sprawdź adres usługi sieciowej w menu Notatnik > Ustawienia; jeśli jest poprawny, spróbuj "
+              "Sprawdź adres usługi sieciowej w menu Notatnik > Preferencje; jeśli jest poprawny, spróbuj "
               "ponownie później albo zwróć się do administratora serwera.");
 }
 

@@ -292,7 +292,7 @@ TEST_F(SyncFrameTest, SynchronizeWithAnUnreachableServerTriesAndSaysSoEveryTime)
     const wxString refused =
         "Cannot reach the server at http://127.0.0.1:9: the connection was refused.\n"
         "No synchronization service is running at that address, or the address or its port "
-        "number is wrong. Check the web service address in Notepad > Settings; if it is "
+        "number is wrong. Check the web service address in Notepad > Preferences; if it is "
         "right, try again later or ask the server's administrator.";
     wxTEST_DIALOG(Command(wxID_SAVE), ExpectMessage(refused, "Synchronization"));
     // A person asking always gets a real attempt, however the last one went.

@@ -285,7 +285,7 @@ TEST_F(SyncRunTest, ARunAfterAFailedOneTriesAgainAtTheAddressSetSince)
         Command(wxID_SAVE),
         ExpectMessage("Cannot reach the server at http://127.0.0.1:1: the connection was refused.\n"
                       "No synchronization service is running at that address, or the address or its "
-                      "port number is wrong. Check the web service address in Notepad > Settings; if "
+                      "port number is wrong. Check the web service address in Notepad > Preferences; if "
                       "it is right, try again later or ask the server's administrator.",
                       "Synchronization"));
     EXPECT_EQ(Status(2), "");
